@@ -1,0 +1,46 @@
+#pragma once
+// Huffman code construction over the first n rows of a sorted SymbolTable.
+//
+// It works on the sorted list of probabilities rather than on a tree: the two
+// least probable entries merge, the merged probability goes back into the
+// list (above every entry equal to it), the code of the shorter list is built,
+// and the merged entry's word is split into two words ending in "0" and "1".
+// The `probability` column of rows 1..n is the working list and holds no
+// probabilities afterwards; `count` and `code` are never read or moved, so
+// the word built in row k belongs to the symbol of table row k.
+#include <cstdint>
+
+#include "coding_core/symbol_census.h"
+
+namespace coding_core {
+
+constexpr int kWordPositions = 38;
+
+// The code words by table row: row r's word is words[r][1..lengths[r]] ('0'
+// and '1'), every later position holding the fill character. Index 0 of both
+// dimensions is unused.
+struct CodeBook {
+  char words[kAlphabetSize + 1][kWordPositions + 1];
+  std::int16_t lengths[kAlphabetSize + 1];
+};
+
+// Puts the fill character in every position of every word and 0 in every
+// length: the state huffman_code expects of words 1 and 2.
+void fill_code_book(CodeBook& book, char fill);
+
+// Builds the words and lengths of rows 1..n (2 <= n <= 38) of `book` from the
+// non-increasing probabilities of table rows 1..n. Rows n+1..38 of the book
+// are not touched.
+void huffman_code(SymbolTable& table, CodeBook& book, int n);
+
+// Makes room for the merged probability q among entries 1..n-1 of the
+// working list (3 <= n), shifting down every entry that q is not strictly
+// less than, and returns the position where q belongs. Does not store q.
+int huffman_up(SymbolTable& table, int n, Real q);
+
+// Replaces the merged entry's word (at `position`, as huffman_up returned it
+// for the same n) by the words of rows n-1 and n: the merged word followed by
+// "0" and by "1"; the words between move back up by one row.
+void huffman_down(CodeBook& book, int n, int position);
+
+}  // namespace coding_core

@@ -1,0 +1,55 @@
+#include "coding_core/huffman.h"
+
+#include <cstring>
+
+namespace coding_core {
+
+void fill_code_book(CodeBook& book, char fill) {
+  std::memset(book.words, fill, sizeof book.words);
+  std::memset(book.lengths, 0, sizeof book.lengths);
+}
+
+int huffman_up(SymbolTable& table, int n, Real q) {
+  for (int j = n - 1; j >= 2; --j) {
+    if (q < table.rows[j - 1].probability) return j;
+    table.rows[j].probability = table.rows[j - 1].probability;
+  }
+  return 1;
+}
+
+void huffman_down(CodeBook& book, int n, int position) {
+  char merged[kWordPositions + 1];
+  std::memcpy(merged, book.words[position], sizeof merged);
+  const int length = book.lengths[position];
+  for (int i = position; i <= n - 2; ++i) {
+    std::memcpy(book.words[i], book.words[i + 1], sizeof merged);
+    book.lengths[i] = book.lengths[i + 1];
+  }
+  std::memcpy(book.words[n - 1], merged, sizeof merged);
+  std::memcpy(book.words[n], merged, sizeof merged);
+  book.words[n - 1][length + 1] = '0';
+  book.words[n][length + 1] = '1';
+  book.lengths[n - 1] = static_cast<std::int16_t>(length + 1);
+  book.lengths[n] = static_cast<std::int16_t>(length + 1);
+}
+
+void huffman_code(SymbolTable& table, CodeBook& book, int n) {
+  // The recursion of the construction as a loop: merges on the way down,
+  // splits on the way back up in the reverse order, with the insert position
+  // of every level kept on an explicit stack.
+  int positions[kAlphabetSize + 1];
+  for (int level = n; level > 2; --level) {
+    // The sum is stored as a real before it is compared or placed.
+    const Real q = table.rows[level - 1].probability + table.rows[level].probability;
+    const int position = huffman_up(table, level, q);
+    table.rows[position].probability = q;
+    positions[level] = position;
+  }
+  book.words[1][1] = '0';
+  book.words[2][1] = '1';
+  book.lengths[1] = 1;
+  book.lengths[2] = 1;
+  for (int level = 3; level <= n; ++level) huffman_down(book, level, positions[level]);
+}
+
+}  // namespace coding_core

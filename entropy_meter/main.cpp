@@ -1,0 +1,3 @@
+#include "measure_entropy.h"
+
+int main() { return entropy_meter::run_entropy_meter(); }

@@ -1,0 +1,18 @@
+#pragma once
+// entropy_meter: the entropy of a text per symbol of Alphabet38 and per
+// ordered pair of consecutive symbols, each beside the alphabet's maximum.
+#include <cstdint>
+#include <string_view>
+
+namespace entropy_meter {
+
+enum class EntropyMode : std::uint8_t { single_symbols = 1, symbol_pairs = 2 };
+
+// Measures the file named by `name` followed by ".txt" once in the given mode
+// and prints the four lines of the result, or "Файл не найден".
+void measure_entropy(std::string_view name, EntropyMode mode);
+
+// The whole dialogue: the prompt, the name, both measurements, the final Enter.
+int run_entropy_meter();
+
+}  // namespace entropy_meter

@@ -1,0 +1,72 @@
+#pragma once
+// The console dialogue. Everything written is CP866; when standard output (or
+// standard error) is a terminal whose locale uses UTF-8 it is converted to
+// UTF-8 on the way out, while pipes and files get the CP866 bytes. What the
+// user types is never converted and never echoed by the program.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace runtime {
+
+// Appends text to standard output (buffered; flushed before any read and at exit).
+void console_write(std::string_view cp866);
+// Appends text, then a line feed alone (the terminal's line end).
+void console_write_line(std::string_view cp866 = {});
+// Writes out everything buffered; a failed write is fatal.
+void console_flush();
+
+// Converts CP866 bytes to UTF-8 with iconv (for a UTF-8 terminal).
+std::string cp866_to_utf8(std::string_view cp866);
+// True when the descriptor is a terminal and the locale's character set is UTF-8.
+bool terminal_wants_utf8(int fd);
+
+// Lines typed by the user, read through a buffer. A line ends at a line feed;
+// a carriage return directly before it belongs to the line end. Only the first
+// `kMaxLine` characters of a longer line are kept.
+class ConsoleInput {
+ public:
+  static constexpr std::size_t kMaxLine = 255;
+
+  explicit ConsoleInput(int fd) : fd_(fd) {}
+  // Reads from the given bytes instead of a descriptor (for tests).
+  static ConsoleInput from_bytes(std::string bytes);
+
+  // Reads one line into `line`. Returns false, with `line` empty, when the
+  // input is at its end before any character of a line.
+  bool read_line(std::string& line);
+
+  enum class NumberStatus { ok, invalid, end_of_input };
+  struct NumberReply {
+    NumberStatus status;
+    std::int64_t value;
+  };
+  // Reads a whole number: blanks, tabs and line ends before it are skipped
+  // (any other control character there makes the answer invalid); the number
+  // is the run up to the next blank or control character (0..31, 127): an
+  // optional sign, then decimal digits or "$" and hexadecimal digits. The
+  // rest of that line is discarded. Values beyond 64 bits saturate.
+  NumberReply read_number();
+
+ private:
+  int peek();  // next byte, or -1 at the end of input
+  int get();
+
+  int fd_;
+  std::string buffer_;
+  std::size_t position_ = 0;
+  bool at_end_ = false;
+};
+
+// Standard input of the program.
+ConsoleInput& console_input();
+
+// The dialogue's reads, with the programs' rules for the end of input.
+// A name read at the end of input is the empty string.
+std::string read_name();
+// A number awaited at the end of input, or an invalid one, is fatal.
+std::int64_t read_whole_number();
+// Reads and discards one line; the end of input ends the wait normally.
+void wait_for_enter();
+
+}  // namespace runtime

@@ -1,0 +1,21 @@
+#pragma once
+// The one error path of every program: what the program cannot handle (an
+// output file that cannot be created, a read or write error, a typed number
+// that cannot be read, a real too large) flushes standard output, writes one
+// line in Russian to standard error and ends the program with status 1.
+#include <string_view>
+
+namespace runtime {
+
+// Writes the CP866 message as one line to standard error and exits with 1.
+[[noreturn]] void fatal_error(std::string_view cp866_message);
+
+[[noreturn]] void fatal_cannot_create(std::string_view file_name);
+[[noreturn]] void fatal_read_error(std::string_view file_name);
+[[noreturn]] void fatal_write_error(std::string_view file_name);
+[[noreturn]] void fatal_invalid_number();
+[[noreturn]] void fatal_end_of_input();
+[[noreturn]] void fatal_real_too_large();
+[[noreturn]] void fatal_console_write();
+
+}  // namespace runtime

@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace runtime {
+
+// True when both paths name one existing file (same device and inode), so that
+// hard and symbolic links to a file count as that file.
+bool same_existing_file(const std::string& first, const std::string& second);
+
+}  // namespace runtime

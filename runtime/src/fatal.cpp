@@ -1,0 +1,65 @@
+#include "runtime/fatal.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "runtime/console.h"
+#include "runtime/cp866.h"
+
+namespace runtime {
+
+namespace {
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written <= 0) return;  // nowhere left to report to
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+[[noreturn]] void fatal_about_file(std::string_view utf8_text, std::string_view file_name) {
+  std::string message = to_cp866(utf8_text);
+  message += file_name;
+  fatal_error(message);
+}
+
+bool reporting = false;
+
+}  // namespace
+
+void fatal_error(std::string_view cp866_message) {
+  if (!reporting) {
+    reporting = true;  // a failing flush must not report a second time
+    console_flush();
+  }
+  std::string line(cp866_message);
+  line += '\n';
+  write_all(STDERR_FILENO, terminal_wants_utf8(STDERR_FILENO) ? cp866_to_utf8(line) : line);
+  std::_Exit(1);
+}
+
+void fatal_cannot_create(std::string_view file_name) {
+  fatal_about_file("Ошибка: не удаётся создать файл ", file_name);
+}
+void fatal_read_error(std::string_view file_name) {
+  fatal_about_file("Ошибка чтения файла ", file_name);
+}
+void fatal_write_error(std::string_view file_name) {
+  fatal_about_file("Ошибка записи в файл ", file_name);
+}
+void fatal_invalid_number() { fatal_error(to_cp866("Ошибка: введено не целое число")); }
+void fatal_end_of_input() {
+  fatal_error(to_cp866("Ошибка: ввод закончился, а число не введено"));
+}
+void fatal_real_too_large() {
+  fatal_error(to_cp866("Ошибка: вещественное число слишком велико"));
+}
+void fatal_console_write() {
+  reporting = true;
+  fatal_error(to_cp866("Ошибка вывода на консоль"));
+}
+
+}  // namespace runtime

@@ -1,0 +1,44 @@
+#pragma once
+// Runs a built program the way a user would: in a fresh temporary folder that
+// holds its input files, with the typed answers on standard input, and keeps
+// everything it left behind.
+#include <functional>
+#include <map>
+#include <string>
+
+namespace test_support {
+
+struct ProgramRun {
+  std::string out;   // standard output, bytes as written
+  std::string err;   // standard error
+  int exit_status = -1;   // exit code, or 128 + signal number
+  bool timed_out = false;
+  // Every regular file left in the folder (name -> bytes); folders and links
+  // are listed with the values "<folder>" and "<link to TARGET>".
+  std::map<std::string, std::string> files;
+};
+
+struct RunOptions {
+  std::map<std::string, std::string> files;  // written into the folder before the run
+  std::string input;                          // standard input
+  // Called with the folder's path after the files are written, for folders,
+  // links and the like.
+  std::function<void(const std::string&)> prepare;
+  int timeout_seconds = 30;
+  // Extra environment variables (NAME=VALUE) on top of a minimal environment.
+  std::map<std::string, std::string> environment;
+};
+
+// The path of a program built by this project, e.g. program_path("entropy_meter").
+std::string program_path(const std::string& program);
+
+ProgramRun run_program(const std::string& binary, const RunOptions& options);
+
+// A fresh empty temporary folder; remove_tree removes it again.
+std::string make_temp_folder();
+void remove_tree(const std::string& path);
+
+// Shows bytes readably in a failure message: CP866 as UTF-8, control bytes escaped.
+std::string printable(const std::string& bytes);
+
+}  // namespace test_support
