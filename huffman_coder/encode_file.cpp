@@ -1,0 +1,143 @@
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "coding_core/alphabet.h"
+#include "huffman_coder.h"
+#include "runtime/console.h"
+#include "runtime/cp866.h"
+#include "runtime/dos_text.h"
+#include "runtime/fatal.h"
+#include "runtime/field_output.h"
+#include "runtime/file_identity.h"
+
+namespace huffman_coder {
+
+namespace {
+
+using coding_core::kAlphabetSize;
+using runtime::console_write_line;
+using runtime::Real;
+using runtime::to_cp866;
+
+constexpr long double kFullStopCode = '.';
+
+// What the coded file receives for each of the 256 byte values. The row
+// search depends on nothing but the byte, so it is made once per value here
+// instead of once per character of the text.
+struct ByteWords {
+  std::string of[256];
+};
+
+void find_byte_words(const CoderRun& run, ByteWords& words) {
+  std::string_view fallback_word;
+  for (int row = 1; row <= kAlphabetSize; ++row) {
+    if (run.table.rows[row].code == kFullStopCode) fallback_word = run.code_strings.text(row);
+  }
+  for (int c = 0; c < 256; ++c) {
+    const long double u = coding_core::upper_case_latin(static_cast<unsigned char>(c));
+    std::string& word = words.of[c];
+    bool matched = false;
+    // Every matching row contributes, as the search does not stop at a match
+    // (the codes of a table are distinct, so at most one row does).
+    for (int row = 1; row <= run.used_symbols; ++row) {
+      if (run.table.rows[row].code == u) {
+        word += run.code_strings.text(row);
+        matched = true;
+      }
+    }
+    if (!matched) word = fallback_word;
+  }
+}
+
+// Writes one coded line for every line of the input, each character's word
+// followed by the blank that its code string ends with.
+void write_coded_file(runtime::TextReader& input, const ByteWords& words, runtime::TextWriter& coded) {
+  runtime::LineBuffer line;
+  while (!input.at_end()) {
+    coding_core::read_text_line(input, line);
+    for (int i = 0; i < line.length; ++i) coded.write(words.of[line.chars[i]]);
+    coded.end_line();
+  }
+}
+
+struct DigitCounts {
+  std::int64_t ones = 0;
+  std::int64_t zeros = 0;
+};
+
+// Counts every "0" and "1" of the coded file, however long its lines: each
+// line is read in stretches up to its end. A stretch of any length sees the
+// same characters, so a large one keeps the count fast.
+DigitCounts count_digits(runtime::TextReader& coded) {
+  static unsigned char stretch[1 << 16];
+  DigitCounts counts;
+  while (!coded.at_end()) {
+    for (std::size_t got; (got = coded.read_line_stretch(stretch, sizeof stretch)) > 0;) {
+      std::int64_t ones = 0;
+      std::int64_t zeros = 0;
+      for (std::size_t i = 0; i < got; ++i) {
+        ones += stretch[i] == '1';
+        zeros += stretch[i] == '0';
+      }
+      counts.ones += ones;
+      counts.zeros += zeros;
+    }
+    coded.skip_line_end();
+  }
+  return counts;
+}
+
+}  // namespace
+
+void encode_file(const CoderRun& run) {
+  console_write_line(to_cp866("Введите название выходного файла"));
+  const std::string output_name = runtime::read_name();
+  const std::string input_path = runtime::text_file_path(run.name);
+  const std::string output_path = runtime::text_file_path(output_name);
+
+  runtime::TextReader input;
+  if (!input.open(input_path)) runtime::fatal_read_error(input_path);
+  // Creating the output would empty the input before it is read.
+  if (runtime::same_existing_file(input_path, output_path)) {
+    console_write_line(to_cp866("Выходной файл совпадает с исходным"));
+    return;
+  }
+  runtime::TextWriter coded;
+  coded.create(output_path);
+
+  ByteWords words;
+  find_byte_words(run, words);
+  write_coded_file(input, words, coded);
+  input.close();
+  coded.close();
+
+  runtime::TextReader coded_back;
+  if (!coded_back.open(output_path)) runtime::fatal_read_error(output_path);
+  const DigitCounts digits = count_digits(coded_back);
+  coded_back.close();
+
+  // Whole numbers below 2^40 are exact in a real, so counting in integers and
+  // storing once gives the counts that adding 1 to a real each time gives.
+  const Real count_ones = static_cast<long double>(digits.ones);
+  const Real count_zeros = static_cast<long double>(digits.zeros);
+  const Real bits = count_ones + count_zeros;
+  const Real p1 = count_ones / bits;
+  const Real p0 = count_zeros / bits;
+  const long double q1 = p1;
+  const long double q0 = p0;
+  const Real output_entropy = (q1 * std::log(1 / q1) + q0 * std::log(1 / q0)) / std::log(2.0L);
+  console_write_line(to_cp866("Энтропия выходного файла=") + runtime::real_field(output_entropy, 10, 4));
+  const char* verdict = output_entropy < run.entropy   ? "Энтропия исходного файла больше энтропии выходного"
+                        : output_entropy > run.entropy ? "Энтропия выходного файла больше энтропии исходного"
+                                                       : "Энтропии исходного и выходного файла равны";
+  console_write_line(to_cp866(verdict));
+
+  const Real compression_ratio = bits / static_cast<long double>(run.total_count) / 8 * 100;
+  console_write_line(to_cp866("Коэффициент сжатия данных оптимальным кодом Хаффмана=") +
+                     runtime::real_field(compression_ratio, 10, 2) + "%");
+  console_write_line();
+  console_write_line(to_cp866("Для выхода нажмите ENTER"));
+}
+
+}  // namespace huffman_coder
