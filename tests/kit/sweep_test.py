@@ -1,0 +1,135 @@
+"""tools/sweep against the built programs (KIT_BUILD_DIR): the figures in its
+CSV are the ones the programs print when run by hand, its plots are PNG
+images, and a run that fails stops it with a message that names the failure."""
+
+import csv
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import unittest
+
+BUILD = os.environ["KIT_BUILD_DIR"]
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
+SWEEP = os.path.join(REPO, "tools", "sweep")
+SAMPLE = os.path.join(REPO, "samples", "program.txt")
+PROGRAMS = ("entropy_meter", "huffman_coder", "shannon_fano", "window_coder", "dictionary_coder")
+
+
+def run_sweep(text, out, build=BUILD, language="c"):
+    return subprocess.run([SWEEP, text, "--language", language, "--out", out, "--build", build],
+                          capture_output=True, text=True, timeout=600)
+
+
+def run_by_hand(program, answers, text):
+    """What a program prints when a user types the answers in a folder that
+    holds the text as text.txt."""
+    with tempfile.TemporaryDirectory() as folder:
+        shutil.copyfile(text, os.path.join(folder, "text.txt"))
+        done = subprocess.run([os.path.join(BUILD, program, program)], cwd=folder,
+                              input=("\n".join(answers) + "\n\n").encode("cp866"),
+                              capture_output=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    return done.stdout.decode("cp866")
+
+
+class SweepOfASample(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.out = tempfile.mkdtemp()
+        cls.done = run_sweep(SAMPLE, cls.out)
+        with open(os.path.join(cls.out, "sweep.csv"), encoding="utf-8") as stream:
+            cls.rows = {(row["program"], row["figure"], row["parameter"]): row["value"]
+                        for row in csv.DictReader(stream)}
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.out)
+
+    def test_exits_cleanly(self):
+        self.assertEqual(self.done.returncode, 0, self.done.stderr)
+
+    def test_figures_are_those_printed_by_hand(self):
+        # (program, answers, CSV row, the line the program prints with the value)
+        cases = [
+            ("entropy_meter", ["text"], ("entropy_meter", "pair_entropy", ""), "Энтропия файла={:>10}\n"),
+            ("huffman_coder", ["text", "coded"], ("huffman_coder", "compression_ratio", ""),
+             "Коэффициент сжатия данных оптимальным кодом Хаффмана={:>10}%\n"),
+            ("shannon_fano", ["text"], ("shannon_fano", "fano_mean_length", ""),
+             "Средняя длина кодового слова={:>10}\n"),
+            ("window_coder", ["text", "coded", "1"], ("window_coder", "compression_ratio", "1"),
+             "Коэффициент сжатия адаптивным кодом Хаффмана={:>10}%\n"),
+            ("window_coder", ["text", "coded", "37"], ("window_coder", "compression_ratio", "37"),
+             "Коэффициент сжатия адаптивным кодом Хаффмана={:>10}%\n"),
+            ("dictionary_coder", ["none", "none", "text", "66"], ("dictionary_coder", "c_compression_ratio", "66"),
+             "Коэффициент сжатия данных={:>10}%\n"),
+            ("dictionary_coder", ["none", "none", "text", "256"], ("dictionary_coder", "c_compression_ratio", "256"),
+             "Коэффициент сжатия данных={:>10}%\n"),
+        ]
+        for program, answers, row, line in cases:
+            with self.subTest(row=row):
+                self.assertIn(line.format(self.rows[row]), run_by_hand(program, answers, SAMPLE))
+
+    def test_every_window_length_and_dictionary_size(self):
+        def parameters(program):
+            return sorted(int(p) for (name, _, p) in self.rows if name == program)
+        self.assertEqual(parameters("window_coder"), list(range(1, 51)))
+        self.assertEqual(parameters("dictionary_coder"), list(range(66, 257)))
+
+    def test_plots_are_png_images(self):
+        for name in ("window_sweep.png", "dictionary_sweep.png"):
+            with self.subTest(name=name), open(os.path.join(self.out, name), "rb") as stream:
+                data = stream.read()
+                self.assertEqual(data[:8], b"\x89PNG\r\n\x1a\n")
+                self.assertEqual(data[12:16], b"IHDR")
+                width, height = struct.unpack(">II", data[16:24])
+                self.assertGreaterEqual(min(width, height), 300)
+                self.assertGreater(len(data), 10_000)
+                self.assertEqual(data[-8:-4], b"IEND")
+
+
+class SweepFailures(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def build_with_failing_window_coder(self):
+        """A build folder of the real programs but for a window coder that
+        fails the way a program does on a write error."""
+        build = os.path.join(self.folder, "build")
+        os.mkdir(build)
+        for program in PROGRAMS:
+            os.symlink(os.path.join(BUILD, program, program), os.path.join(build, program))
+        failing = os.path.join(build, "window_coder")
+        os.remove(failing)
+        with open(failing, "w") as stream:
+            stream.write("#!/bin/sh\necho 'cannot write coded.txt' >&2\nexit 1\n")
+        os.chmod(failing, 0o755)
+        return build
+
+    def test_failures_are_reported(self):
+        empty = os.path.join(self.folder, "empty.txt")
+        open(empty, "wb").close()
+        nothing = os.path.join(self.folder, "nothing")
+        os.mkdir(nothing)
+        # (text, build folder, what the report says)
+        cases = [
+            (empty, BUILD, 'stopped early: "Символов в файле нет"'),
+            (SAMPLE, self.build_with_failing_window_coder(), "ended with exit status 1: cannot write coded.txt"),
+            (SAMPLE, nothing, "not found in " + nothing),
+            (os.path.join(self.folder, "absent.txt"), BUILD, "no text file"),
+        ]
+        for text, build, report in cases:
+            with self.subTest(report=report):
+                out = os.path.join(self.folder, "out")
+                done = run_sweep(text, out, build)
+                self.assertEqual(done.returncode, 1)
+                self.assertIn(report, done.stderr)
+                self.assertFalse(os.path.exists(os.path.join(out, "sweep.csv")))
+
+
+if __name__ == "__main__":
+    unittest.main()
