@@ -1,0 +1,3 @@
+#include "shannon_fano.h"
+
+int main() { return shannon_fano::run_shannon_fano(); }

@@ -1,0 +1,34 @@
+#include <cmath>
+
+#include "shannon_fano.h"
+
+namespace shannon_fano {
+
+std::int16_t shannon_word_length(Real probability) {
+  const long double bits = -std::log(static_cast<long double>(probability)) / std::log(2.0L);
+  // The programs never leave the default rounding mode, so nearbyint rounds
+  // an exact half to the even neighbour.
+  return static_cast<std::int16_t>(std::nearbyint(bits));
+}
+
+void shannon_code(const SymbolTable& table, CumulativeColumn& cumulative, CodeWords& words, int n) {
+  for (int i = 1; i <= n; ++i) {
+    words.clear(i);
+    cumulative.rows[i] = i == 1 ? 0.0L : cumulative.rows[i - 1] + table.rows[i - 1].probability;
+    // Doubling a stored real and taking 1 off it are exact, so the digits are
+    // those of the cumulative probability as stored.
+    Real x = cumulative.rows[i];
+    const std::int16_t length = shannon_word_length(table.rows[i].probability);
+    for (int digit = 1; digit <= length; ++digit) {
+      x = 2 * x;
+      if (x >= 1) {
+        words.append(i, '1');
+        x = x - 1;
+      } else {
+        words.append(i, '0');
+      }
+    }
+  }
+}
+
+}  // namespace shannon_fano

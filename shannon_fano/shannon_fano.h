@@ -1,0 +1,76 @@
+#pragma once
+// shannon_fano: the entropy of a text over Alphabet38 and two code tables of
+// the symbols that occur in it, one by Shannon's method and one by Fano's.
+//
+// Both constructions read rows 1..n of a SymbolTable sorted by decreasing
+// count, whose `probability` column holds count / total_count, and write the
+// words into CodeWords by table row. Neither writes to the console.
+#include <cstdint>
+#include <string_view>
+
+#include "coding_core/symbol_census.h"
+#include "runtime/real.h"
+
+namespace shannon_fano {
+
+using coding_core::kAlphabetSize;
+using coding_core::SymbolTable;
+using runtime::Real;
+
+// One code word of the digits '0' and '1' per table row (index 0 unused), at
+// most 255 digits; a digit appended to a full word is dropped. Every word
+// starts empty.
+struct CodeWords {
+  static constexpr int kCapacity = 255;
+  char chars[kAlphabetSize + 1][kCapacity];
+  std::uint8_t lengths[kAlphabetSize + 1] = {};
+
+  std::string_view word(int row) const { return {chars[row], lengths[row]}; }
+  void clear(int row) { lengths[row] = 0; }
+  void append(int row, char digit) {
+    if (lengths[row] < kCapacity) chars[row][lengths[row]++] = digit;
+  }
+};
+
+// The cumulative probability of each row position of the sorted table: the
+// probabilities of all rows above it, summed from the top. It belongs to the
+// position, not to the symbol, so the sort never moves it; shannon_code sets
+// rows 1..n before it reads them.
+struct CumulativeColumn {
+  Real rows[kAlphabetSize + 1];
+};
+
+// The Shannon word length of a symbol of this probability: -log2 p brought to
+// the nearest integer, an exact half to the even neighbour. Nothing is added,
+// so the words need not form a prefix code.
+std::int16_t shannon_word_length(Real probability);
+
+// Replaces words 1..n by the first l binary digits of each row's cumulative
+// probability, l being its shannon_word_length. Rows n+1..38 and their words
+// are left as they are.
+void shannon_code(const SymbolTable& table, CumulativeColumn& cumulative, CodeWords& words, int n);
+
+// The last row of the upper group when rows first_row..last_row (first_row <
+// last_row, probabilities non-increasing and positive) are divided: the lower
+// group is the longest run of bottom rows whose probabilities add up to no
+// more than those of the rows above them. first_row <= result < last_row.
+int fano_split(const SymbolTable& table, int first_row, int last_row);
+
+// Appends the Fano digits of rows first_row..last_row to their words: "0" for
+// the upper group of each division, "1" for the lower, until every group holds
+// one row. Expects those words empty on the outermost call.
+void fano_code(const SymbolTable& table, CodeWords& words, int first_row, int last_row);
+
+// Prints the bordered table of rows 1..n (2 <= n <= 38) with their words, then
+// the plain mean of the n word lengths and two empty lines.
+void show_code_table(const SymbolTable& table, std::int64_t total_count, const CodeWords& words, int n);
+
+// The census of the file named by `name` followed by ".txt", its entropy and
+// both code tables, then the closing line; or one message when the file cannot
+// be opened, holds no character, or holds a single symbol.
+void tabulate_codes(std::string_view name);
+
+// The whole dialogue, from the prompt to the final Enter.
+int run_shannon_fano();
+
+}  // namespace shannon_fano
