@@ -1,0 +1,70 @@
+#include "coder_harness.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+
+#include "support/program_run.h"
+
+namespace window_harness {
+
+namespace {
+
+using window_coder::WindowState;
+
+// One folder for the whole test process, removed at its end.
+class Folder {
+ public:
+  Folder() : path_(test_support::make_temp_folder()) {}
+  ~Folder() { test_support::remove_tree(path_); }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+const Folder& folder() {
+  static const Folder the_folder;
+  return the_folder;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Coded finish(WindowState& state, window_coder::FillOutcome fill) {
+  state.input.close();
+  state.output.close();
+  return {fill, read_file(folder().file("out.txt")), state.chars_read, state.bits_written, state.words_on_line};
+}
+
+}  // namespace
+
+Coded code_text(const std::string& text, int n, window_coder::StepCoder step) {
+  std::ofstream(folder().file("in.txt"), std::ios::binary) << text;
+  auto state = std::make_unique<WindowState>();
+  state->window_length = n;
+  if (!state->input.open(folder().file("in.txt"))) throw std::runtime_error("cannot open the test input");
+  state->output.create(folder().file("out.txt"));
+  const window_coder::FillOutcome fill = window_coder::first_fill(*state);
+  if (fill != window_coder::FillOutcome::no_characters) window_coder::code_window_text(*state, step);
+  return finish(*state, fill);
+}
+
+Coded code_step(const std::string& window, char next, char step_mode, std::int64_t words_on_line,
+                window_coder::StepCoder step) {
+  auto state = std::make_unique<WindowState>();
+  state->window_length = static_cast<int>(window.size());
+  for (std::size_t i = 0; i < window.size(); ++i) state->window[i + 1] = static_cast<unsigned char>(window[i]);
+  state->window[window.size() + 1] = static_cast<unsigned char>(next);
+  state->step_mode = step_mode;
+  state->words_on_line = words_on_line;
+  state->output.create(folder().file("out.txt"));
+  window_coder::take_census(*state);
+  step(*state);
+  return finish(*state, window_coder::FillOutcome::full);
+}
+
+}  // namespace window_harness

@@ -1,0 +1,27 @@
+#pragma once
+// Runs the coder of the program, or the plain reference step, on texts and
+// windows given in memory, through real input and output files.
+#include <cstdint>
+#include <string>
+
+#include "window_coder.h"
+
+namespace window_harness {
+
+struct Coded {
+  window_coder::FillOutcome fill = window_coder::FillOutcome::full;
+  std::string output;  // the bytes of the coded file
+  std::int64_t chars_read = 0;
+  std::int64_t bits_written = 0;
+  std::int64_t words_on_line = 0;
+};
+
+// The whole coding of an input file holding `text`, with window length n:
+// the first fill, the steps, the closing of both files.
+Coded code_text(const std::string& text, int n, window_coder::StepCoder step);
+
+// One step over the window `window` (n = its length) and the next symbol.
+Coded code_step(const std::string& window, char next, char step_mode, std::int64_t words_on_line,
+                window_coder::StepCoder step);
+
+}  // namespace window_harness

@@ -1,0 +1,76 @@
+#include "reference_step.h"
+
+#include <string>
+
+#include "coding_core/huffman.h"
+#include "coding_core/symbol_census.h"
+
+namespace window_reference {
+
+namespace {
+
+using namespace coding_core;
+using window_coder::WindowState;
+
+SymbolTable table;
+CodeBook book;
+
+void start_line_if_full(WindowState& state) {
+  if (state.words_on_line > window_coder::kItemsPerLine) {
+    state.output.end_line();
+    state.words_on_line = 1;
+  }
+}
+
+void emit_code_word(WindowState& state, unsigned char symbol, int m) {
+  start_line_if_full(state);
+  const Real code = upper_case_latin(symbol);
+  int k = 1;
+  while (table.rows[k].code != code) ++k;
+  std::string word;
+  for (int p = 1; p <= m; ++p) {
+    if (book.words[k][p] != ' ') word += book.words[k][p];
+  }
+  state.output.write(word);
+  state.output.write_char(' ');
+  state.bits_written += static_cast<std::int64_t>(word.size());
+  ++state.words_on_line;
+}
+
+}  // namespace
+
+void reference_code_window_step(WindowState& state) {
+  const int n = state.window_length;
+  reset_symbol_table(table);
+  for (int p = 1; p <= n; ++p) {
+    SymbolStat& row = table.rows[classify_symbol(state.window[p])];
+    row.count = row.count + 1;
+  }
+  for (int r = 1; r <= kAlphabetSize; ++r) table.rows[r].probability = table.rows[r].count / static_cast<long double>(n);
+  sort_by_probability(table);
+  fill_code_book(book, ' ');
+  int m = count_used_symbols(table);
+  const Real next = upper_case_latin(state.window[n + 1]);
+  bool next_has_row = false;
+  for (int r = 1; r <= m; ++r) next_has_row = next_has_row || table.rows[r].code == next;
+  if (!next_has_row) {
+    ++m;
+    table.rows[m].count = 0;
+    table.rows[m].probability = 0;
+    table.rows[m].code = next;
+  }
+  const int first = state.step_mode == 'y' ? 1 : n + 1;
+  if (m == 1) {
+    for (int p = first; p <= n + 1; ++p) {
+      start_line_if_full(state);
+      state.output.write("0 ");
+      ++state.words_on_line;
+      ++state.bits_written;
+    }
+    return;
+  }
+  huffman_code(table, book, m);
+  for (int p = first; p <= n + 1; ++p) emit_code_word(state, state.window[p], m);
+}
+
+}  // namespace window_reference

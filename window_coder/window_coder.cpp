@@ -1,0 +1,150 @@
+#include "window_coder.h"
+
+#include <cstring>
+
+#include "runtime/console.h"
+#include "runtime/cp866.h"
+#include "runtime/field_output.h"
+#include "runtime/file_identity.h"
+
+namespace window_coder {
+
+namespace {
+
+using runtime::to_cp866;
+
+bool kept_as_read(unsigned char c) {
+  return c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Refills the read-ahead from the current line; false at a line end or at
+// the end of the text.
+bool refill(WindowState& state) {
+  ReadAhead& ahead = state.ahead;
+  ahead.position = 0;
+  ahead.length = state.input.read_line_stretch(ahead.chars, ReadAhead::kCapacity);
+  return ahead.length > 0;
+}
+
+void close_files(WindowState& state) {
+  state.input.close();
+  state.output.close();
+}
+
+void write_ratio(const WindowState& state) {
+  // Printed from the unrounded value: the ratio is never stored as a real.
+  const long double ratio = (static_cast<long double>(state.bits_written) / static_cast<long double>(state.chars_read)) / 8 * 100;
+  runtime::console_write(to_cp866("Коэффициент сжатия адаптивным кодом Хаффмана="));
+  runtime::console_write(runtime::real_field(ratio, 10, 2));
+  runtime::console_write_line("%");
+}
+
+int wait_and_end() {
+  runtime::wait_for_enter();
+  runtime::console_flush();
+  return 0;
+}
+
+}  // namespace
+
+void skip_line_ends(WindowState& state) {
+  ReadAhead& ahead = state.ahead;
+  if (ahead.position < ahead.length) return;
+  while (!refill(state) && !state.input.at_end()) state.input.skip_line_end();
+}
+
+bool input_at_end(WindowState& state) {
+  return state.ahead.position == state.ahead.length && state.input.at_end();
+}
+
+void read_window_char(WindowState& state, int p) {
+  ReadAhead& ahead = state.ahead;
+  const unsigned char c = ahead.chars[ahead.position++];
+  state.window[p] = kept_as_read(c) ? c : '.';
+  ++state.chars_read;
+}
+
+FillOutcome first_fill(WindowState& state) {
+  const int n = state.window_length;
+  for (int p = 1; p <= n + 1; ++p) {
+    skip_line_ends(state);
+    if (input_at_end(state)) {
+      if (p == 1) return FillOutcome::no_characters;
+      state.window_length = p - 1;
+      state.window[p] = ' ';
+      take_census(state);
+      return FillOutcome::short_input;
+    }
+    read_window_char(state, p);
+  }
+  take_census(state);
+  return FillOutcome::full;
+}
+
+void code_window_text(WindowState& state, StepCoder step) {
+  state.step_mode = 'y';
+  for (;;) {
+    step(state);
+    slide_window(state);
+    state.step_mode = 'n';
+    skip_line_ends(state);
+    if (input_at_end(state)) return;
+    read_window_char(state, state.window_length + 1);
+  }
+}
+
+int run_window_coder() {
+  static WindowState state;  // too large for the stack with its buffers
+
+  runtime::console_write(to_cp866("Имя исходного файла="));
+  state.source_name = runtime::read_name();
+  runtime::console_write(to_cp866("Имя выходного файла="));
+  state.target_name = runtime::read_name();
+  runtime::console_write(to_cp866("длина окна="));
+  const std::int64_t typed_length = runtime::read_whole_number();
+  if (typed_length > kMaxWindowLength) {
+    runtime::console_write_line(to_cp866("Длина окна не должна превышать 50"));
+    return wait_and_end();
+  }
+  if (typed_length < 1) {
+    runtime::console_write_line(to_cp866("Длина окна должна быть не меньше 1"));
+    return wait_and_end();
+  }
+  state.window_length = static_cast<int>(typed_length);
+
+  const std::string source_path = runtime::text_file_path(state.source_name);
+  if (!state.input.open(source_path)) {
+    runtime::console_write_line(to_cp866("Файл не найден"));
+    return wait_and_end();
+  }
+  state.chars_read = 0;
+  state.bits_written = 0;
+  const std::string target_path = runtime::text_file_path(state.target_name);
+  // Creating the output would empty the very file about to be read.
+  if (runtime::same_existing_file(source_path, target_path)) {
+    state.input.close();
+    runtime::console_write_line(to_cp866("Выходной файл совпадает с исходным"));
+    return wait_and_end();
+  }
+  state.output.create(target_path);
+  state.words_on_line = 1;
+
+  const FillOutcome fill = first_fill(state);
+  if (fill != FillOutcome::full) {
+    runtime::console_write_line(
+        to_cp866("В файле меньше символов, чем в окне-выполнено оптимальное кодирование Хаффмана"));
+  }
+  if (fill == FillOutcome::no_characters) {
+    runtime::console_write_line(to_cp866("Символов в файле нет"));
+    close_files(state);
+    return wait_and_end();
+  }
+  code_window_text(state, code_window_step);
+
+  write_ratio(state);
+  runtime::console_write_line(to_cp866("Для выхода нажмите ENTER"));
+  close_files(state);
+  return wait_and_end();
+}
+
+}  // namespace window_coder
