@@ -113,8 +113,15 @@ std::size_t TextReader::read_line_stretch(unsigned char* out, std::size_t capaci
     // Copy straight out of the buffer up to the next line end or byte 26.
     const unsigned char* start = buffer_ + position_;
     const std::size_t available = std::min(filled_ - position_, capacity - count);
-    std::size_t run = 0;
-    while (run < available && start[run] != kCarriageReturn && start[run] != kEndOfText) ++run;
+    // The stretch stops at a carriage return or at byte 26, whichever comes
+    // first; memchr finds them many bytes at a time.
+    std::size_t run = available;
+    if (const void* line_end = std::memchr(start, kCarriageReturn, run)) {
+      run = static_cast<std::size_t>(static_cast<const unsigned char*>(line_end) - start);
+    }
+    if (const void* text_end = std::memchr(start, kEndOfText, run)) {
+      run = static_cast<std::size_t>(static_cast<const unsigned char*>(text_end) - start);
+    }
     std::memcpy(out + count, start, run);
     count += run;
     position_ += run;
