@@ -17,16 +17,20 @@ CensusResult count_symbols(std::string_view name, SymbolTable& table) {
   runtime::TextReader file;
   if (!file.open(runtime::text_file_path(name))) return {false, 0};
   // Counting in integers and storing once is the same as adding 1 to a real
-  // each time: every whole number below 2^40 is exact in a real.
-  std::int64_t counts[kAlphabetSize + 1] = {};
+  // each time: every whole number below 2^40 is exact in a real. The bytes
+  // are counted by value and classified once per value, which keeps the
+  // loop over a large text free of branches.
+  std::int64_t byte_counts[256] = {};
   std::int64_t total_count = 0;
   runtime::LineBuffer line;
   while (!file.at_end()) {
     read_text_line(file, line);
     total_count += line.length;
-    for (int i = 0; i < line.length; ++i) ++counts[classify_symbol(line.chars[i])];
+    for (int i = 0; i < line.length; ++i) ++byte_counts[line.chars[i]];
   }
   file.close();
+  std::int64_t counts[kAlphabetSize + 1] = {};
+  for (int c = 0; c < 256; ++c) counts[classify_symbol(static_cast<unsigned char>(c))] += byte_counts[c];
   for (int r = 1; r <= kAlphabetSize; ++r) {
     table.rows[r].count = static_cast<long double>(table.rows[r].count) + static_cast<long double>(counts[r]);
   }
