@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "coding_core/alphabet.h"
@@ -24,10 +25,25 @@ constexpr long double kFullStopCode = '.';
 
 // What the coded file receives for each of the 256 byte values. The row
 // search depends on nothing but the byte, so it is made once per value here
-// instead of once per character of the text.
+// instead of once per character of the text. Each word sits in a slot of
+// fixed size, so that copying it takes a few moves of fixed width instead of
+// a loop over its characters.
 struct ByteWords {
-  std::string of[256];
+  static constexpr int kShort = 16;  // most words and their blank fit this
+  static constexpr int kSlot = 48;
+  alignas(16) char chars[256][kSlot];
+  int lengths[256];
 };
+
+// A word and its blank take at most 38 characters: the codes of a table are
+// distinct, so at most one row matches a byte.
+static_assert(coding_core::kWordPositions + 1 <= ByteWords::kSlot);
+
+void append(ByteWords& words, int byte, std::string_view text) {
+  for (char c : text) {
+    if (words.lengths[byte] < ByteWords::kSlot) words.chars[byte][words.lengths[byte]++] = c;
+  }
+}
 
 void find_byte_words(const CoderRun& run, ByteWords& words) {
   std::string_view fallback_word;
@@ -36,27 +52,37 @@ void find_byte_words(const CoderRun& run, ByteWords& words) {
   }
   for (int c = 0; c < 256; ++c) {
     const long double u = coding_core::upper_case_latin(static_cast<unsigned char>(c));
-    std::string& word = words.of[c];
+    words.lengths[c] = 0;
     bool matched = false;
-    // Every matching row contributes, as the search does not stop at a match
-    // (the codes of a table are distinct, so at most one row does).
+    // The search does not stop at a match.
     for (int row = 1; row <= run.used_symbols; ++row) {
       if (run.table.rows[row].code == u) {
-        word += run.code_strings.text(row);
+        append(words, c, run.code_strings.text(row));
         matched = true;
       }
     }
-    if (!matched) word = fallback_word;
+    if (!matched) append(words, c, fallback_word);
   }
 }
 
 // Writes one coded line for every line of the input, each character's word
-// followed by the blank that its code string ends with.
+// followed by the blank that its code string ends with. A line is put
+// together whole and handed to the writer at once.
 void write_coded_file(runtime::TextReader& input, const ByteWords& words, runtime::TextWriter& coded) {
   runtime::LineBuffer line;
+  static char coded_line[runtime::LineBuffer::kCapacity * ByteWords::kSlot];
   while (!input.at_end()) {
     coding_core::read_text_line(input, line);
-    for (int i = 0; i < line.length; ++i) coded.write(words.of[line.chars[i]]);
+    char* end = coded_line;
+    for (int i = 0; i < line.length; ++i) {
+      const unsigned char c = line.chars[i];
+      std::memcpy(end, words.chars[c], ByteWords::kShort);
+      if (words.lengths[c] > ByteWords::kShort) {
+        std::memcpy(end + ByteWords::kShort, words.chars[c] + ByteWords::kShort, ByteWords::kSlot - ByteWords::kShort);
+      }
+      end += words.lengths[c];
+    }
+    coded.write(std::string_view(coded_line, static_cast<std::size_t>(end - coded_line)));
     coded.end_line();
   }
 }
@@ -66,23 +92,47 @@ struct DigitCounts {
   std::int64_t zeros = 0;
 };
 
+// Counts in blocks of a fixed size with 8-bit counters, so that the compiler
+// compares many characters at a time; a block of at most 64 fits them.
+template <std::size_t kBlock>
+std::size_t count_blocks(const unsigned char* chars, std::size_t size, DigitCounts& counts) {
+  std::size_t i = 0;
+  for (; i + kBlock <= size; i += kBlock) {
+    unsigned char ones = 0;
+    unsigned char zeros = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) {
+      ones = static_cast<unsigned char>(ones + (chars[i + k] == '1'));
+      zeros = static_cast<unsigned char>(zeros + (chars[i + k] == '0'));
+    }
+    counts.ones += ones;
+    counts.zeros += zeros;
+  }
+  return i;
+}
+
+void count_stretch(const unsigned char* chars, std::size_t size, DigitCounts& counts) {
+  std::size_t i = count_blocks<64>(chars, size, counts);
+  i += count_blocks<16>(chars + i, size - i, counts);
+  for (; i < size; ++i) {
+    counts.ones += chars[i] == '1';
+    counts.zeros += chars[i] == '0';
+  }
+}
+
 // Counts every "0" and "1" of the coded file, however long its lines: each
-// line is read in stretches up to its end. A stretch of any length sees the
-// same characters, so a large one keeps the count fast.
+// line is read in stretches up to its end, and every other character (the
+// blanks) is skipped. A stretch of any length sees the same characters, so a
+// large one keeps the count fast.
 DigitCounts count_digits(runtime::TextReader& coded) {
   static unsigned char stretch[1 << 16];
   DigitCounts counts;
   while (!coded.at_end()) {
-    for (std::size_t got; (got = coded.read_line_stretch(stretch, sizeof stretch)) > 0;) {
-      std::int64_t ones = 0;
-      std::int64_t zeros = 0;
-      for (std::size_t i = 0; i < got; ++i) {
-        ones += stretch[i] == '1';
-        zeros += stretch[i] == '0';
-      }
-      counts.ones += ones;
-      counts.zeros += zeros;
-    }
+    // A stretch shorter than asked for has reached the end of its line.
+    std::size_t got = 0;
+    do {
+      got = coded.read_line_stretch(stretch, sizeof stretch);
+      count_stretch(stretch, got, counts);
+    } while (got == sizeof stretch);
     coded.skip_line_end();
   }
   return counts;
