@@ -1,7 +1,5 @@
 #include "window_coder.h"
 
-#include <cstring>
-
 #include "runtime/console.h"
 #include "runtime/cp866.h"
 #include "runtime/field_output.h"
@@ -12,19 +10,6 @@ namespace window_coder {
 namespace {
 
 using runtime::to_cp866;
-
-bool kept_as_read(unsigned char c) {
-  return c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// Refills the read-ahead from the current line; false at a line end or at
-// the end of the text.
-bool refill(WindowState& state) {
-  ReadAhead& ahead = state.ahead;
-  ahead.position = 0;
-  ahead.length = state.input.read_line_stretch(ahead.chars, ReadAhead::kCapacity);
-  return ahead.length > 0;
-}
 
 void close_files(WindowState& state) {
   state.input.close();
@@ -46,52 +31,6 @@ int wait_and_end() {
 }
 
 }  // namespace
-
-void skip_line_ends(WindowState& state) {
-  ReadAhead& ahead = state.ahead;
-  if (ahead.position < ahead.length) return;
-  while (!refill(state) && !state.input.at_end()) state.input.skip_line_end();
-}
-
-bool input_at_end(WindowState& state) {
-  return state.ahead.position == state.ahead.length && state.input.at_end();
-}
-
-void read_window_char(WindowState& state, int p) {
-  ReadAhead& ahead = state.ahead;
-  const unsigned char c = ahead.chars[ahead.position++];
-  state.window[p] = kept_as_read(c) ? c : '.';
-  ++state.chars_read;
-}
-
-FillOutcome first_fill(WindowState& state) {
-  const int n = state.window_length;
-  for (int p = 1; p <= n + 1; ++p) {
-    skip_line_ends(state);
-    if (input_at_end(state)) {
-      if (p == 1) return FillOutcome::no_characters;
-      state.window_length = p - 1;
-      state.window[p] = ' ';
-      take_census(state);
-      return FillOutcome::short_input;
-    }
-    read_window_char(state, p);
-  }
-  take_census(state);
-  return FillOutcome::full;
-}
-
-void code_window_text(WindowState& state, StepCoder step) {
-  state.step_mode = 'y';
-  for (;;) {
-    step(state);
-    slide_window(state);
-    state.step_mode = 'n';
-    skip_line_ends(state);
-    if (input_at_end(state)) return;
-    read_window_char(state, state.window_length + 1);
-  }
-}
 
 int run_window_coder() {
   static WindowState state;  // too large for the stack with its buffers
@@ -139,7 +78,7 @@ int run_window_coder() {
     close_files(state);
     return wait_and_end();
   }
-  code_window_text(state, code_window_step);
+  code_window_text(state);
 
   write_ratio(state);
   runtime::console_write_line(to_cp866("Для выхода нажмите ENTER"));

@@ -4,6 +4,7 @@
 // (n at most 50), and writes the code words, 20 to a line.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,22 +19,25 @@ constexpr int kMaxWindowLength = 50;
 // Positions 1..n of the window and n + 1, the next symbol.
 constexpr int kWindowPositions = kMaxWindowLength + 1;
 constexpr int kItemsPerLine = 20;
-// The bytes that decide a step's code: the window length, the number of rows
-// the code covers, and the count of each sorted row.
-constexpr int kCodeKeyBytes = 2 + kAlphabetSize;
+constexpr int kWindowRoom = 4096;
 
-// The census of the window in the row order that sort_by_probability gives
-// it: decreasing counts, equal counts in alphabet order. It follows the
-// window as it slides (one count goes down, one goes up), so that a step
-// neither counts nor sorts the window again.
+// The census of the window, seen as the table sort_by_probability makes of
+// it: rows in decreasing count, equal counts in alphabet order. It follows
+// the window as it slides, one count going down and one going up, each in a
+// few operations, so that a step neither counts nor sorts the window again.
 struct WindowCensus {
-  // key[0]: the window length; key[1]: the rows the step's code covers, set by
-  // the step; key[1 + r]: the count of sorted row r (0 past the used rows).
-  alignas(8) std::uint8_t key[kCodeKeyBytes];
-  std::uint8_t counts[kAlphabetSize + 1];     // by Alphabet38 index
-  std::uint8_t symbol_at[kAlphabetSize + 1];  // the Alphabet38 index of each sorted row
-  std::uint8_t row_of[kAlphabetSize + 1];     // the sorted row of each Alphabet38 index
-  int used_rows;                              // rows whose count is not 0
+  std::uint8_t counts[kAlphabetSize + 1];  // by Alphabet38 index
+  // Bit s of with_count[c] is set when symbol s has count c; within a count
+  // the rows follow the bits upwards.
+  std::uint64_t with_count[kMaxWindowLength + 1];
+  // The first sorted row of count c: one more than the symbols counted more often.
+  std::uint8_t first_row[kMaxWindowLength + 1];
+  // How many symbols have each count, as one number in a mixed radix: digit
+  // c (c = 1..50) is the number of symbols of count c, below floor(50 / c) + 1
+  // since the counts add up to n <= 50. Counts 1..13 make the first word,
+  // 14..50 the second. Windows with the same sorted counts, and only they,
+  // have the same number.
+  std::uint64_t count_code[2];
 };
 
 // Characters read ahead from the current line of the input, so that the
@@ -45,20 +49,72 @@ struct ReadAhead {
   std::size_t length = 0;
 };
 
+// The coded file. Items are gathered in a block that goes to the file whole,
+// so that an item costs the copy of a few bytes rather than a call into the
+// writer.
+class CodedFile {
+ public:
+  void create(const std::string& path) { file_.create(path); }
+  void write(std::string_view bytes) {
+    if (bytes.size() > kBlock - filled_) flush();
+    if (bytes.size() > kBlock) {
+      file_.write(bytes);
+      return;
+    }
+    std::memcpy(block_ + filled_, bytes.data(), bytes.size());
+    filled_ += bytes.size();
+  }
+  void write_char(char c) {
+    if (filled_ == kBlock) flush();
+    block_[filled_++] = c;
+  }
+  void end_line() { write("\r\n"); }
+  // At least `size` bytes to write into, then `advance` by those written.
+  char* room(std::size_t size) {
+    if (kBlock - filled_ < size) flush();
+    return block_ + filled_;
+  }
+  void advance(std::size_t size) { filled_ += size; }
+  // Writes out what is gathered and closes the file; a failure is fatal.
+  void close() {
+    flush();
+    file_.close();
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 14;
+  void flush() {
+    file_.write(std::string_view(block_, filled_));
+    filled_ = 0;
+  }
+
+  runtime::TextWriter file_;
+  char block_[kBlock];
+  std::size_t filled_ = 0;
+};
+
 // The program's one state record, alive for the whole run.
 struct WindowState {
+  WindowState() = default;
+  WindowState(const WindowState&) = delete;  // `window` points into the record itself
+  WindowState& operator=(const WindowState&) = delete;
+
   std::string source_name;  // as typed, without ".txt"
   std::string target_name;
   int window_length = 0;  // n, 1..50 once accepted
-  // Positions 1..n: the window, oldest character first; n + 1: the next symbol.
-  unsigned char window[kWindowPositions + 1] = {};
+  // Positions 1..n: the window, oldest character first; n + 1: the next
+  // symbol. The positions are a view into window_room that moves on by one
+  // place for each slide, so that sliding copies no characters until the
+  // view reaches the end of the room.
+  unsigned char window_room[kWindowRoom] = {};
+  unsigned char* window = window_room;
   char step_mode = 'y';  // 'y' for the first step only
   std::int64_t chars_read = 0;
   std::int64_t bits_written = 0;
   std::int64_t words_on_line = 1;  // one more than the items on the current line
   runtime::TextReader input;
   ReadAhead ahead;
-  runtime::TextWriter output;
+  CodedFile output;
   WindowCensus census;
 };
 
@@ -83,18 +139,17 @@ enum class FillOutcome { full, short_input, no_characters };
 // becomes the next symbol.
 FillOutcome first_fill(WindowState& state);
 
-using StepCoder = void (*)(WindowState&);
-// The steps over a filled window until the text ends, each step coded by
-// `step` (the program's own coder unless a test passes another).
-void code_window_text(WindowState& state, StepCoder step);
+// The steps over a filled window until the text ends.
+void code_window_text(WindowState& state);
 
 // Counts positions 1..n of the window into the census and orders its rows.
 void take_census(WindowState& state);
 // Codes the symbols that step_mode selects: the whole first window and its
 // next symbol, or the next symbol alone. Relies on the census of the window.
 void code_window_step(WindowState& state);
-// Writes one item, the word and a blank, after a line end when the current
-// line already holds 20 items.
-void emit_code_word(WindowState& state, std::string_view word);
+// Writes one item, the code word of `length` characters given by the low
+// bits of `word` (the first character highest) and a blank, after a line end
+// when the current line already holds 20 items.
+void emit_code_word(WindowState& state, std::uint64_t word, int length);
 
 }  // namespace window_coder

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "reference_coder.h"
 #include "support/program_run.h"
 
 namespace window_harness {
@@ -42,19 +43,19 @@ Coded finish(WindowState& state, window_coder::FillOutcome fill) {
 
 }  // namespace
 
-Coded code_text(const std::string& text, int n, window_coder::StepCoder step) {
+Coded code_text(const std::string& text, int n, Coder coder) {
   std::ofstream(folder().file("in.txt"), std::ios::binary) << text;
   auto state = std::make_unique<WindowState>();
   state->window_length = n;
   if (!state->input.open(folder().file("in.txt"))) throw std::runtime_error("cannot open the test input");
   state->output.create(folder().file("out.txt"));
+  if (coder == Coder::reference) return finish(*state, window_reference::reference_code_text(*state));
   const window_coder::FillOutcome fill = window_coder::first_fill(*state);
-  if (fill != window_coder::FillOutcome::no_characters) window_coder::code_window_text(*state, step);
+  if (fill != window_coder::FillOutcome::no_characters) window_coder::code_window_text(*state);
   return finish(*state, fill);
 }
 
-Coded code_step(const std::string& window, char next, char step_mode, std::int64_t words_on_line,
-                window_coder::StepCoder step) {
+Coded code_step(const std::string& window, char next, char step_mode, std::int64_t words_on_line, StepCoder step) {
   auto state = std::make_unique<WindowState>();
   state->window_length = static_cast<int>(window.size());
   for (std::size_t i = 0; i < window.size(); ++i) state->window[i + 1] = static_cast<unsigned char>(window[i]);

@@ -16,12 +16,14 @@ struct Coded {
   std::int64_t words_on_line = 0;
 };
 
+enum class Coder { reference, program };
+
 // The whole coding of an input file holding `text`, with window length n:
 // the first fill, the steps, the closing of both files.
-Coded code_text(const std::string& text, int n, window_coder::StepCoder step);
+Coded code_text(const std::string& text, int n, Coder coder);
 
+using StepCoder = void (*)(window_coder::WindowState&);
 // One step over the window `window` (n = its length) and the next symbol.
-Coded code_step(const std::string& window, char next, char step_mode, std::int64_t words_on_line,
-                window_coder::StepCoder step);
+Coded code_step(const std::string& window, char next, char step_mode, std::int64_t words_on_line, StepCoder step);
 
 }  // namespace window_harness

@@ -1,4 +1,4 @@
-// The program's coder against the plain reference step on generated texts,
+// The program's coder against the plain reference coder on generated texts,
 // for every window length: the coded bytes and the counters must agree.
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "coder_harness.h"
-#include "reference_step.h"
 #include "window_coder.h"
 
 namespace {
@@ -56,8 +55,8 @@ std::string generate_text(std::mt19937_64& random, std::size_t length, bool may_
 
 void expect_same_coding(const std::string& text, int n, const std::string& trace) {
   SCOPED_TRACE(trace + ", window length " + std::to_string(n));
-  const Coded expected = window_harness::code_text(text, n, &window_reference::reference_code_window_step);
-  const Coded coded = window_harness::code_text(text, n, &window_coder::code_window_step);
+  const Coded expected = window_harness::code_text(text, n, window_harness::Coder::reference);
+  const Coded coded = window_harness::code_text(text, n, window_harness::Coder::program);
   EXPECT_EQ(coded.fill, expected.fill);
   EXPECT_EQ(coded.output, expected.output);
   EXPECT_EQ(coded.chars_read, expected.chars_read);

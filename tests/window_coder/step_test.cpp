@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "coder_harness.h"
-#include "reference_step.h"
+#include "reference_coder.h"
 #include "window_coder.h"
 
 namespace {
@@ -35,7 +35,7 @@ const StepCase kStepCases[] = {
     {"the line fills up in the middle of a first step", "AB", ' ', 'y', 20, "1 \r\n00 01 ", 5},
 };
 
-class StepCoders : public testing::TestWithParam<window_coder::StepCoder> {};
+class StepCoders : public testing::TestWithParam<window_harness::StepCoder> {};
 
 TEST_P(StepCoders, WriteTheItemsOfTheStep) {
   for (const StepCase& c : kStepCases) {
@@ -48,7 +48,7 @@ TEST_P(StepCoders, WriteTheItemsOfTheStep) {
 
 INSTANTIATE_TEST_SUITE_P(ReferenceAndProgram, StepCoders,
                          testing::Values(&window_reference::reference_code_window_step, &window_coder::code_window_step),
-                         [](const testing::TestParamInfo<window_coder::StepCoder>& info) {
+                         [](const testing::TestParamInfo<window_harness::StepCoder>& info) {
                            return info.index == 0 ? std::string("reference") : std::string("program");
                          });
 

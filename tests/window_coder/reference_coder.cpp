@@ -1,4 +1,4 @@
-#include "reference_step.h"
+#include "reference_coder.h"
 
 #include <string>
 
@@ -71,6 +71,50 @@ void reference_code_window_step(WindowState& state) {
   }
   huffman_code(table, book, m);
   for (int p = first; p <= n + 1; ++p) emit_code_word(state, state.window[p], m);
+}
+
+namespace {
+
+void plain_skip_line_ends(WindowState& state) {
+  while (!state.input.at_end() && state.input.at_line_end()) state.input.skip_line_end();
+}
+
+void plain_read_window_char(WindowState& state, int p) {
+  const unsigned char c = state.input.next_char();
+  ++state.chars_read;
+  const bool kept = c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  state.window[p] = kept ? c : '.';
+}
+
+void plain_slide_window(WindowState& state) {
+  for (int i = 2; i <= state.window_length + 1; ++i) state.window[i - 1] = state.window[i];
+}
+
+}  // namespace
+
+window_coder::FillOutcome reference_code_text(WindowState& state) {
+  window_coder::FillOutcome outcome = window_coder::FillOutcome::full;
+  const int n = state.window_length;
+  for (int p = 1; p <= n + 1; ++p) {
+    plain_skip_line_ends(state);
+    if (state.input.at_end()) {
+      if (p == 1) return window_coder::FillOutcome::no_characters;
+      state.window_length = p - 1;
+      state.window[p] = ' ';
+      outcome = window_coder::FillOutcome::short_input;
+      break;
+    }
+    plain_read_window_char(state, p);
+  }
+  state.step_mode = 'y';
+  for (;;) {
+    reference_code_window_step(state);
+    plain_slide_window(state);
+    state.step_mode = 'n';
+    plain_skip_line_ends(state);
+    if (state.input.at_end()) return outcome;
+    plain_read_window_char(state, state.window_length + 1);
+  }
 }
 
 }  // namespace window_reference

@@ -1,0 +1,17 @@
+#pragma once
+// The coder in its plain form, the way its description goes: the input read
+// one character at a time, the window slid by copying, and the census, the
+// sort and the code built from nothing for every step. The program carries
+// its statistics from step to step and reuses codes; the tests hold it to
+// this one.
+#include "window_coder.h"
+
+namespace window_reference {
+
+// One step over the window and next symbol of the state.
+void reference_code_window_step(window_coder::WindowState& state);
+
+// The first fill and every step over the open input, into the open output.
+window_coder::FillOutcome reference_code_text(window_coder::WindowState& state);
+
+}  // namespace window_reference

@@ -1,0 +1,431 @@
+// The coding of the text: reading it into the window, sliding the window and
+// one coding step per character. A step's code depends on nothing but the
+// window length and the sorted counts of the rows it covers (the escape row's
+// 0 included), so the census is carried from step to step and every code that
+// has been built is kept under those numbers and reused while they repeat.
+// Everything a step runs is in this one file, so that it is inlined into the
+// loop over the text.
+#include <cstring>
+
+#include "coding_core/huffman.h"
+#include "runtime/real.h"
+#include "window_coder.h"
+
+namespace window_coder {
+
+namespace {
+
+// The Alphabet38 index of every byte, as classify_symbol gives it.
+struct SymbolOfByte {
+  std::uint8_t of[256];
+  SymbolOfByte() : of() {
+    for (int c = 0; c < 256; ++c) of[c] = static_cast<std::uint8_t>(coding_core::classify_symbol(static_cast<unsigned char>(c)));
+  }
+};
+const SymbolOfByte kSymbolOfByte;
+
+int symbol_of(unsigned char c) { return kSymbolOfByte.of[c]; }
+
+// The place value of digit c of WindowCensus::count_code in its word, 0 for
+// c = 0 (count 0 is not a digit).
+constexpr int kFirstDigitOfSecondWord = 14;
+struct CountPlaces {
+  std::uint64_t in_word[2][kMaxWindowLength + 1];
+  constexpr CountPlaces() : in_word() {
+    std::uint64_t place = 1;
+    for (int c = 1; c <= kMaxWindowLength; ++c) {
+      if (c == kFirstDigitOfSecondWord) place = 1;
+      in_word[c < kFirstDigitOfSecondWord ? 0 : 1][c] = place;
+      place *= static_cast<std::uint64_t>(kMaxWindowLength / c + 1);
+    }
+  }
+};
+constexpr CountPlaces kCountPlaces;
+
+// One symbol of count `from` now has count `to`. The arithmetic wraps
+// in between but the digits never leave their range.
+void recode_count(WindowCensus& census, int from, int to) {
+  for (int word = 0; word < 2; ++word) {
+    census.count_code[word] += kCountPlaces.in_word[word][to] - kCountPlaces.in_word[word][from];
+  }
+}
+
+std::uint64_t symbol_bit(int symbol) { return std::uint64_t{1} << symbol; }
+
+// Counted by halves, quarters and bytes: the machines the program is built
+// for need not have an instruction for it.
+int bits_set(std::uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555ULL);
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
+
+// One more of the symbol: the rows of its old count start one row later.
+[[gnu::always_inline]] inline void count_in(WindowCensus& census, int symbol) {
+  const int count = census.counts[symbol];
+  ++census.first_row[count];
+  census.with_count[count] &= ~symbol_bit(symbol);
+  census.with_count[count + 1] |= symbol_bit(symbol);
+  census.counts[symbol] = static_cast<std::uint8_t>(count + 1);
+  recode_count(census, count, count + 1);
+}
+
+// One less of the symbol: the rows of its new count start one row earlier.
+[[gnu::always_inline]] inline void count_out(WindowCensus& census, int symbol) {
+  const int count = census.counts[symbol];
+  --census.first_row[count - 1];
+  census.with_count[count] &= ~symbol_bit(symbol);
+  census.with_count[count - 1] |= symbol_bit(symbol);
+  census.counts[symbol] = static_cast<std::uint8_t>(count - 1);
+  recode_count(census, count, count - 1);
+}
+
+int used_rows(const WindowCensus& census) { return census.first_row[0] - 1; }
+
+// The sorted row of a symbol that occurs in the window.
+int row_of(const WindowCensus& census, int symbol) {
+  const int count = census.counts[symbol];
+  return census.first_row[count] + bits_set(census.with_count[count] & (symbol_bit(symbol) - 1));
+}
+
+// What decides a step's code: the window's count code, the window length
+// and the rows the code covers. The second word of the count code needs 46
+// bits, so n and m go above them.
+struct CodeKey {
+  std::uint64_t words[2];
+  bool operator==(const CodeKey&) const = default;
+  int window_length() const { return static_cast<int>(words[1] >> 48 & 0x3F); }
+  int rows() const { return static_cast<int>(words[1] >> 54); }
+};
+
+CodeKey key_of(const WindowCensus& census, int n, int m) {
+  return {{census.count_code[0],
+           census.count_code[1] | static_cast<std::uint64_t>(n) << 48 | static_cast<std::uint64_t>(m) << 54}};
+}
+
+// A built code: for each row its word, first character highest, with the
+// word's length in the top byte.
+struct CodeItems {
+  std::uint64_t of_row[kAlphabetSize + 1];
+};
+constexpr int kLengthShift = 56;
+
+// 4096 sets of 4 codes, about 5.4 MB: the store stays the same size whatever
+// the text. The four keys of a set share one cache line. Within a set a new
+// code takes the place of the oldest. A place not yet used has the key 0,
+// which no step has (n is at least 1).
+constexpr int kSetIndexBits = 12;
+constexpr int kWays = 4;
+struct CodeSet {
+  alignas(64) CodeKey keys[kWays];
+  CodeItems codes[kWays];
+};
+CodeSet code_store[1 << kSetIndexBits];
+std::uint8_t oldest_way[1 << kSetIndexBits];
+
+std::size_t set_of(const CodeKey& key) {
+  const std::uint64_t hash = (key.words[0] * 0x9E3779B97F4A7C15ULL ^ key.words[1]) * 0xD6E8FEB86659FD93ULL;
+  return static_cast<std::size_t>(hash >> (64 - kSetIndexBits));
+}
+
+// The construction of the code, exactly as huffman_code makes it, in doubles.
+// Every value it handles is 0 or lies in [2^-6, 2): a probability count / n
+// with n <= 50, or a sum of them. A double holds every real exactly, and the
+// sum of two such reals needs at most 47 bits, so it is exact in a double
+// too; storing it as a real then drops its last 13 of 53 bits, rounding by
+// the first dropped bit, a tie away from zero, which for a positive double is
+// adding half of the dropped part and clearing it. The comparisons are thus
+// made on the same values as in the construction over reals.
+double stored_sum(double a, double b) {
+  std::uint64_t bits;
+  const double sum = a + b;
+  std::memcpy(&bits, &sum, sizeof bits);
+  constexpr int kDropped = 52 - 39;
+  bits = (bits + (std::uint64_t{1} << (kDropped - 1))) & ~((std::uint64_t{1} << kDropped) - 1);
+  double stored;
+  std::memcpy(&stored, &bits, sizeof stored);
+  return stored;
+}
+
+// count / n stored as a real, for the window length of the last code built.
+struct StoredProbabilities {
+  int n = 0;
+  double of_count[kMaxWindowLength + 1];
+};
+StoredProbabilities stored_probabilities;
+
+const double* probabilities_for(int n) {
+  StoredProbabilities& stored = stored_probabilities;
+  if (stored.n != n) {
+    stored.n = n;
+    for (int count = 0; count <= n; ++count) {
+      const runtime::Real p = static_cast<long double>(count) / static_cast<long double>(n);
+      stored.of_count[count] = static_cast<double>(static_cast<long double>(p));
+    }
+  }
+  return stored.of_count;
+}
+
+// The merges of huffman_code make a tree: at each level the entries of rows
+// level - 1 and level become the children of the merged entry, and the word
+// of row level - 1 is the merged entry's word followed by 0, that of row
+// level followed by 1. Building the tree and reading the words off it from
+// the root gives the same words as splitting and moving the rows back.
+[[gnu::noinline]] void build_code(CodeItems& code, const WindowCensus& census, const CodeKey& key) {
+  const int n = key.window_length();
+  const int m = key.rows();
+  const double* probability = probabilities_for(n);
+  constexpr int kNodes = 2 * kAlphabetSize;
+  double list[kAlphabetSize + 1];           // the working list
+  std::uint8_t node_at[kAlphabetSize + 1];  // the tree node of each entry
+  std::uint8_t zero_child[kNodes];
+  std::uint8_t one_child[kNodes];
+  // The sorted counts, largest first, then the escape row's 0.
+  const int used = used_rows(census);
+  int r = 0;
+  for (int count = n; r < used; --count) {
+    for (std::uint64_t same = census.with_count[count]; same != 0; same &= same - 1) list[++r] = probability[count];
+  }
+  if (r < m) list[++r] = 0;
+  for (r = 1; r <= m; ++r) node_at[r] = static_cast<std::uint8_t>(r);  // nodes 1..m are the rows
+  int nodes = m;
+  for (int level = m; level > 2; --level) {
+    const double q = stored_sum(list[level - 1], list[level]);
+    ++nodes;
+    zero_child[nodes] = node_at[level - 1];
+    one_child[nodes] = node_at[level];
+    // huffman_up: q goes above every entry it is not strictly less than.
+    int j = level - 1;
+    while (j >= 2 && !(q < list[j - 1])) {
+      list[j] = list[j - 1];
+      node_at[j] = node_at[j - 1];
+      --j;
+    }
+    list[j] = q;
+    node_at[j] = static_cast<std::uint8_t>(nodes);
+  }
+  std::uint64_t word[kNodes];
+  std::uint8_t length[kNodes];
+  word[node_at[1]] = 0;
+  word[node_at[2]] = 1;
+  length[node_at[1]] = length[node_at[2]] = 1;
+  // A merged node is made after its children, so from the last one made
+  // down every parent's word is known before its children's.
+  for (int node = nodes; node > m; --node) {
+    const std::uint8_t children_length = static_cast<std::uint8_t>(length[node] + 1);
+    word[zero_child[node]] = word[node] << 1;
+    word[one_child[node]] = word[node] << 1 | 1;
+    length[zero_child[node]] = length[one_child[node]] = children_length;
+  }
+  for (r = 1; r <= m; ++r) code.of_row[r] = word[r] | static_cast<std::uint64_t>(length[r]) << kLengthShift;
+}
+
+[[gnu::always_inline]] inline const CodeItems& code_for(const WindowCensus& census, int n, int m) {
+  const CodeKey key = key_of(census, n, m);
+  const std::size_t index = set_of(key);
+  CodeSet& set = code_store[index];
+  for (int way = 0; way < kWays; ++way) {
+    if (set.keys[way] == key) return set.codes[way];
+  }
+  const int way = oldest_way[index];
+  oldest_way[index] = static_cast<std::uint8_t>((way + 1) % kWays);
+  set.keys[way] = key;
+  build_code(set.codes[way], census, key);
+  return set.codes[way];
+}
+
+// The characters of every 8-bit pattern, the highest bit first.
+struct PatternChars {
+  char chars[256][8];
+  constexpr PatternChars() : chars() {
+    for (int pattern = 0; pattern < 256; ++pattern) {
+      for (int i = 0; i < 8; ++i) chars[pattern][i] = (pattern >> (7 - i) & 1) != 0 ? '1' : '0';
+    }
+  }
+};
+constexpr PatternChars kPatternChars;
+
+// What the window stores for every byte read: the blank, the digits and the
+// Latin letters as read, '.' for every other byte.
+struct StoredChars {
+  unsigned char of[256];
+  constexpr StoredChars() : of() {
+    for (int c = 0; c < 256; ++c) {
+      const bool kept = c == ' ' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      of[c] = static_cast<unsigned char>(kept ? c : '.');
+    }
+  }
+};
+constexpr StoredChars kStoredChars;
+
+// Refills the read-ahead from the current line; false at a line end or at
+// the end of the text.
+bool refill(WindowState& state) {
+  ReadAhead& ahead = state.ahead;
+  ahead.position = 0;
+  ahead.length = state.input.read_line_stretch(ahead.chars, ReadAhead::kCapacity);
+  return ahead.length > 0;
+}
+
+// The operations that run once per character, inlined into the loop over the
+// text; the public operations below are these same ones.
+
+[[gnu::always_inline]] inline void write_item(WindowState& state, std::uint64_t word, int length) {
+  constexpr std::size_t kLineEnd = 2;
+  // Room for a line end, the longest word and its blank, and the whole last
+  // block of eight characters copied.
+  char* out = state.output.room(kLineEnd + coding_core::kWordPositions + 8);
+  char* const start = out;
+  if (state.words_on_line > kItemsPerLine) {
+    *out++ = '\r';
+    *out++ = '\n';
+    state.words_on_line = 1;
+  }
+  if (length <= 8) {
+    std::memcpy(out, kPatternChars.chars[(word << (8 - length)) & 0xFF], 8);
+    out += length;
+  } else {
+    for (int i = length - 1; i >= 0; --i) *out++ = (word >> i & 1) != 0 ? '1' : '0';
+  }
+  *out++ = ' ';
+  state.output.advance(static_cast<std::size_t>(out - start));
+  state.bits_written += length;
+  ++state.words_on_line;
+}
+
+[[gnu::always_inline]] inline void write_row(WindowState& state, const CodeItems& code, int row) {
+  const std::uint64_t item = code.of_row[row];
+  write_item(state, item & ((std::uint64_t{1} << kLengthShift) - 1), static_cast<int>(item >> kLengthShift));
+}
+
+[[gnu::always_inline]] inline void slide(WindowState& state) {
+  const int n = state.window_length;
+  const int leaving = symbol_of(state.window[1]);
+  const int entering = symbol_of(state.window[n + 1]);
+  if (leaving != entering) {
+    count_out(state.census, leaving);
+    count_in(state.census, entering);
+  }
+  if (state.window + n + 2 < state.window_room + kWindowRoom) {
+    ++state.window;
+  } else {
+    std::memmove(state.window_room, state.window + 1, static_cast<std::size_t>(n + 1));
+    state.window = state.window_room;
+  }
+  state.window[n + 1] = state.window[n];  // position n + 1 keeps its character until it is read anew
+}
+
+[[gnu::always_inline]] inline void skip_to_char(WindowState& state) {
+  ReadAhead& ahead = state.ahead;
+  if (ahead.position < ahead.length) return;
+  while (!refill(state) && !state.input.at_end()) state.input.skip_line_end();
+}
+
+[[gnu::always_inline]] inline bool at_text_end(WindowState& state) {
+  return state.ahead.position == state.ahead.length && state.input.at_end();
+}
+
+[[gnu::always_inline]] inline void read_char(WindowState& state, int p) {
+  ReadAhead& ahead = state.ahead;
+  state.window[p] = kStoredChars.of[ahead.chars[ahead.position++]];
+  ++state.chars_read;
+}
+
+// Codes window positions first..n+1.
+[[gnu::always_inline]] inline void code_symbols(WindowState& state, int first) {
+  WindowCensus& census = state.census;
+  const int n = state.window_length;
+  const int next = symbol_of(state.window[n + 1]);
+  const bool next_in_window = census.counts[next] != 0;
+  // A next symbol that the window lacks gets the escape row after the used rows.
+  const int m = used_rows(census) + (next_in_window ? 0 : 1);
+  if (m == 1) {
+    // The window holds the next symbol alone: no code is built, each symbol is 0.
+    for (int p = first; p <= n + 1; ++p) write_item(state, 0, 1);
+    return;
+  }
+  const CodeItems& code = code_for(census, n, m);
+  for (int p = first; p <= n; ++p) write_row(state, code, row_of(census, symbol_of(state.window[p])));
+  write_row(state, code, next_in_window ? row_of(census, next) : m);
+}
+
+// Codes the next symbol alone, as every step after the first does.
+[[gnu::always_inline]] inline void code_next_symbol(WindowState& state) {
+  WindowCensus& census = state.census;
+  const int n = state.window_length;
+  const int next = symbol_of(state.window[n + 1]);
+  const bool next_in_window = census.counts[next] != 0;
+  const int m = used_rows(census) + (next_in_window ? 0 : 1);
+  if (m == 1) {
+    write_item(state, 0, 1);
+    return;
+  }
+  write_row(state, code_for(census, n, m), next_in_window ? row_of(census, next) : m);
+}
+
+}  // namespace
+
+void take_census(WindowState& state) {
+  WindowCensus& census = state.census;
+  const int n = state.window_length;
+  std::memset(&census, 0, sizeof census);
+  for (int p = 1; p <= n; ++p) ++census.counts[symbol_of(state.window[p])];
+  int row = 1;
+  for (int count = n; count >= 0; --count) {
+    census.first_row[count] = static_cast<std::uint8_t>(row);
+    for (int symbol = 1; symbol <= kAlphabetSize; ++symbol) {
+      if (census.counts[symbol] != count) continue;
+      census.with_count[count] |= symbol_bit(symbol);
+      recode_count(census, 0, count);
+      ++row;
+    }
+  }
+}
+
+void slide_window(WindowState& state) { slide(state); }
+
+void emit_code_word(WindowState& state, std::uint64_t word, int length) { write_item(state, word, length); }
+
+void code_window_step(WindowState& state) {
+  code_symbols(state, state.step_mode == 'y' ? 1 : state.window_length + 1);
+}
+
+void skip_line_ends(WindowState& state) { skip_to_char(state); }
+
+bool input_at_end(WindowState& state) { return at_text_end(state); }
+
+void read_window_char(WindowState& state, int p) { read_char(state, p); }
+
+FillOutcome first_fill(WindowState& state) {
+  const int n = state.window_length;
+  for (int p = 1; p <= n + 1; ++p) {
+    skip_to_char(state);
+    if (at_text_end(state)) {
+      if (p == 1) return FillOutcome::no_characters;
+      state.window_length = p - 1;
+      state.window[p] = ' ';
+      take_census(state);
+      return FillOutcome::short_input;
+    }
+    read_char(state, p);
+  }
+  take_census(state);
+  return FillOutcome::full;
+}
+
+void code_window_text(WindowState& state) {
+  state.step_mode = 'y';
+  code_window_step(state);
+  const int n = state.window_length;
+  for (;;) {
+    slide(state);
+    state.step_mode = 'n';
+    skip_to_char(state);
+    if (at_text_end(state)) return;
+    read_char(state, n + 1);
+    code_next_symbol(state);
+  }
+}
+
+}  // namespace window_coder
