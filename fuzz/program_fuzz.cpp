@@ -1,18 +1,51 @@
 // A whole program on a fuzzed input file and fuzzed typed answers, as a user
 // would run it, in a fresh folder: it ends with status 0 or 1 (1 with its one
-// line on standard error), never hangs, and leaves its input file as it was.
+// line on standard error), never hangs, leaves its input file as it was, and
+// leaves nothing but coded files beside it.
 //
 // The fuzz input is split at its first NUL byte: the answers come before it,
 // the contents of the input file "in.txt" after it. The program is always
 // given "in" as its first answer, so that every run reads the file.
+//
+// The program shares its edge counters with this target through a file
+// (coverage_feed.cpp); they are handed to libFuzzer as extra counters.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "coverage_feed.h"
 #include "support/program_run.h"
 
+__attribute__((section("__libfuzzer_extra_counters"))) std::uint8_t program_counters[fuzz_support::kProgramCounters];
+
 namespace {
+
+struct SharedCounters {
+  std::string path;
+  std::uint8_t* counters = nullptr;
+};
+
+const SharedCounters& shared_counters() {
+  static const SharedCounters shared = [] {
+    SharedCounters made;
+    char pattern[] = "/tmp/fuzz_coverage_XXXXXX";
+    const int fd = ::mkstemp(pattern);
+    if (fd < 0 || ::ftruncate(fd, fuzz_support::kProgramCounters) != 0) std::abort();
+    void* mapped = ::mmap(nullptr, fuzz_support::kProgramCounters, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED) std::abort();
+    made.path = pattern;
+    made.counters = static_cast<std::uint8_t*>(mapped);
+    std::atexit([] { ::unlink(shared_counters().path.c_str()); });
+    return made;
+  }();
+  return shared;
+}
 
 [[noreturn]] void fail(const char* why, const test_support::ProgramRun& run) {
   std::fprintf(stderr, "%s (status %d)\nstdout:\n%s\nstderr:\n%s\n", why, run.exit_status,
@@ -40,7 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Sanitizer reports must not look like the programs' own status 1.
   options.environment["ASAN_OPTIONS"] = "exitcode=86:detect_leaks=1";
   options.environment["UBSAN_OPTIONS"] = "halt_on_error=1:exitcode=87:print_stacktrace=1";
-  const test_support::ProgramRun run = test_support::run_program(test_support::program_path(FUZZED_PROGRAM), options);
+  const SharedCounters& shared = shared_counters();
+  std::memset(shared.counters, 0, fuzz_support::kProgramCounters);
+  options.environment["FUZZ_COVERAGE_FILE"] = shared.path;
+  const test_support::ProgramRun run = test_support::run_program(FUZZED_BINARY, options);
+  std::memcpy(program_counters, shared.counters, fuzz_support::kProgramCounters);
 
   if (run.timed_out) fail("the program did not end", run);
   if (run.exit_status != 0 && run.exit_status != 1) fail("unexpected exit status", run);
@@ -50,5 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (run.exit_status == 0 && !run.err.empty()) fail("standard error written on a normal end", run);
   const auto input = run.files.find("in.txt");
   if (input == run.files.end() || input->second != text) fail("the input file was changed", run);
+  // Whatever else the program left is one of its coded files.
+  for (const auto& [name, bytes] : run.files) {
+    if (name != "in.txt" && bytes.find_first_not_of("01 \r\n") != std::string::npos) {
+      fail("a file other than a coded file was left", run);
+    }
+  }
   return 0;
 }

@@ -111,8 +111,23 @@ ProgramRun run_program(const std::string& binary, const RunOptions& options) {
   if (::pipe(to_child) != 0 || ::pipe(from_child) != 0 || ::pipe(errors_from_child) != 0) {
     throw std::runtime_error("pipe failed");
   }
-  const pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("fork failed");
+  // Everything the child needs is made before it starts: it shares the
+  // parent's memory until it runs the program (vfork, which stays fast however
+  // large the parent is) and may only call the system there.
+  std::map<std::string, std::string> variables = {{"PATH", "/usr/bin:/bin"}, {"LC_ALL", "C"}};
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) variables[name] = value;
+  }
+  for (const auto& [name, value] : options.environment) variables[name] = value;
+  std::vector<std::string> environment;
+  for (const auto& [name, value] : variables) environment.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+
+  const pid_t child = ::vfork();
+  if (child < 0) throw std::runtime_error("vfork failed");
   if (child == 0) {
     ::dup2(to_child[0], STDIN_FILENO);
     ::dup2(from_child[1], STDOUT_FILENO);
@@ -121,14 +136,6 @@ ProgramRun run_program(const std::string& binary, const RunOptions& options) {
       ::close(fd);
     }
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LC_ALL=C"};
-    if (const char* asan = std::getenv("ASAN_OPTIONS")) environment.push_back(std::string("ASAN_OPTIONS=") + asan);
-    if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) environment.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
-    for (const auto& [name, value] : options.environment) environment.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
     ::execve(binary.c_str(), argv, envp.data());
     ::_exit(127);
   }
