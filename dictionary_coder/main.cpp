@@ -1,0 +1,3 @@
+#include "dictionary_coder.h"
+
+int main() { return dictionary_coder::run_dictionary_coder(); }

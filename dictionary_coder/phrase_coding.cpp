@@ -1,0 +1,288 @@
+#include "phrase_coding.h"
+
+#include <cstring>
+
+namespace dictionary_coder {
+
+namespace {
+
+constexpr int kMaxAlphabet = 65;  // c_language, the largest alphabet
+
+std::uint64_t extended_hash(std::uint64_t hash, unsigned char c) { return (hash + c + 1) * 0x9E3779B97F4A7C15ULL; }
+
+// The entries of the dictionary as a tree of phrases, so that the coder finds
+// "the current phrase and one character more" with one table look-up instead
+// of comparing it with every entry.
+//
+// The look-up wants the entry of highest index holding phrase(p) + c, where
+// p is the highest entry holding the current phrase. Every stored phrase is
+// new when it is stored, except one cut to 120 characters, which repeats the
+// phrase just found; so a phrase of at most 119 characters is held by one
+// entry at most, and only phrases of exactly 120 characters (which have no
+// extensions, being the longest) can be held more than once. The holder of
+// a phrase's first n - 1 characters, its parent, is thus unique, and
+// child_[p][symbol] holds the answer: the extension's entry, the highest one
+// among equal 120-character phrases, or 0.
+//
+// When an entry's phrase is replaced, its row is cleared and its extensions
+// are left without a parent until a phrase equal to their prefix is stored
+// again; every entry is filed under the hash of its prefix so that the
+// store finds them.
+class PhraseTree {
+ public:
+  PhraseTree(Dictionary& dictionary, int alphabet_size) : dictionary_(dictionary), row_bytes_(static_cast<std::size_t>(alphabet_size) * 2) {
+    // Entry 0 stands for the empty phrase: its extensions are the alphabet.
+    for (int k = 1; k <= alphabet_size; ++k) {
+      child_[0][k - 1] = static_cast<std::uint16_t>(k);
+      Node& node = node_[k];
+      node.hash = extended_hash(0, dictionary.entry[k].phrase.data()[0]);
+      node.length = 1;
+      node.last_symbol = static_cast<std::uint8_t>(k - 1);
+    }
+  }
+
+  // The entry of highest index holding phrase(entry) followed by the
+  // character of `symbol`; 0 when none does.
+  int extension(int entry, int symbol) const { return child_[entry][symbol]; }
+
+  // Stores phrase(found) + c, cut to 120 characters, as the phrase of `slot`;
+  // `found` is the highest entry holding its phrase, `symbol` that of c.
+  void store(int slot, int found, unsigned char c, int symbol) {
+    const Node found_node = node_[found];
+    if (found_node.length == kPhraseCapacity) {
+      // Cut, the new phrase repeats the found one: a second holder of a
+      // 120-character phrase, unless it is the very same entry.
+      if (slot == found) return;
+      forget(slot);
+      dictionary_.entry[slot].phrase.assign_prefix(dictionary_.entry[found].phrase, kPhraseCapacity);
+      Node& node = node_[slot];
+      node = found_node;
+      // The found entry's parent is gone if it was the slot just forgotten.
+      std::uint16_t& answer = child_[found_node.parent][found_node.last_symbol];
+      if (answer == found) {
+        if (answer < slot) answer = static_cast<std::uint16_t>(slot);
+      } else {
+        node.parent = kNoParent;
+      }
+      file_by_prefix(slot);
+      return;
+    }
+    forget(slot);
+    auto& phrase = dictionary_.entry[slot].phrase;
+    if (slot != found) phrase.assign_prefix(dictionary_.entry[found].phrase, found_node.length);
+    phrase.append(c);
+    Node& node = node_[slot];
+    node.hash = extended_hash(found_node.hash, c);
+    node.prefix_hash = found_node.hash;
+    node.length = static_cast<std::uint8_t>(found_node.length + 1);
+    node.last_symbol = static_cast<std::uint8_t>(symbol);
+    if (slot == found) {
+      node.parent = kNoParent;  // the slot held the prefix itself, which is now held nowhere
+    } else {
+      node.parent = static_cast<std::uint16_t>(found);
+      set_extension(found, symbol, slot);
+    }
+    file_by_prefix(slot);
+    if (node.length < kPhraseCapacity) adopt(slot);
+  }
+
+ private:
+  static constexpr int kNoParent = kDictionaryCapacity + 1;  // a row no look-up reads
+  static constexpr int kBucketBits = 12;
+  static constexpr int kFirstBucket = kDictionaryCapacity + 1;
+
+  struct Node {
+    std::uint64_t hash = 0;         // of the phrase
+    std::uint64_t prefix_hash = 0;  // of the phrase without its last character
+    std::uint16_t parent = 0;       // the row whose extension this entry was made, or kNoParent
+    std::uint8_t length = 0;        // 0: nothing learnt yet
+    std::uint8_t last_symbol = 0;
+  };
+
+  static int bucket_of(std::uint64_t hash) {
+    return kFirstBucket + static_cast<int>(hash >> (64 - kBucketBits));
+  }
+
+  const unsigned char* chars_of(int entry) const { return dictionary_.entry[entry].phrase.data(); }
+
+  // The entry's phrase is about to be replaced: no look-up may find it, nor
+  // anything through it.
+  void forget(int entry) {
+    const Node& node = node_[entry];
+    if (node.length < 2) return;  // a free entry that has learnt nothing yet
+    std::uint16_t& answer = child_[node.parent][node.last_symbol];
+    if (node.length == kPhraseCapacity) {
+      if (answer == entry) answer = static_cast<std::uint16_t>(other_holder(entry));
+    } else {
+      answer = answer == entry ? 0 : answer;
+    }
+    clear_row(entry);
+    unfile(entry);
+  }
+
+  // The highest entry other than `entry` holding the same 120-character phrase, or 0.
+  int other_holder(int entry) const {
+    const Node& node = node_[entry];
+    int highest = 0;
+    for (int other = next_[bucket_of(node.prefix_hash)]; other != 0; other = next_[other]) {
+      if (other != entry && other > highest && node_[other].length == kPhraseCapacity &&
+          node_[other].hash == node.hash &&
+          std::memcmp(chars_of(other), chars_of(entry), kPhraseCapacity) == 0) {
+        highest = other;
+      }
+    }
+    return highest;
+  }
+
+  // The entry has just learnt a new phrase: the entries whose prefix it is
+  // become its extensions. (They had no parent: the phrase was held nowhere.)
+  void adopt(int entry) {
+    const Node& node = node_[entry];
+    for (int other = next_[bucket_of(node.hash)]; other != 0; other = next_[other]) {
+      Node& extension = node_[other];
+      if (extension.prefix_hash == node.hash && extension.length == node.length + 1 &&
+          std::memcmp(chars_of(other), chars_of(entry), node.length) == 0) {
+        extension.parent = static_cast<std::uint16_t>(entry);
+        if (child_[entry][extension.last_symbol] < other) set_extension(entry, extension.last_symbol, other);
+      }
+    }
+  }
+
+  void set_extension(int entry, int symbol, int extension) {
+    child_[entry][symbol] = static_cast<std::uint16_t>(extension);
+  }
+
+  // Only the alphabet's symbols have cells in use. (A size known at run time
+  // also keeps the compiler from clearing the row with a slow string store.)
+  void clear_row(int entry) { std::memset(child_[entry], 0, row_bytes_); }
+
+  // The chains by prefix hash are doubly linked through next_ and previous_,
+  // whose indexes above kDictionaryCapacity are the chains' heads; index 0
+  // ends a chain and takes the harmless writes of an unlink at its end.
+  void file_by_prefix(int entry) {
+    const int head = bucket_of(node_[entry].prefix_hash);
+    const int first = next_[head];
+    next_[entry] = static_cast<std::uint16_t>(first);
+    previous_[entry] = static_cast<std::uint16_t>(head);
+    previous_[first] = static_cast<std::uint16_t>(entry);
+    next_[head] = static_cast<std::uint16_t>(entry);
+  }
+
+  void unfile(int entry) {
+    next_[previous_[entry]] = next_[entry];
+    previous_[next_[entry]] = previous_[entry];
+  }
+
+  Dictionary& dictionary_;
+  std::size_t row_bytes_;
+  std::uint16_t child_[kNoParent + 1][kMaxAlphabet] = {};
+  Node node_[kDictionaryCapacity + 1];
+  std::uint16_t next_[kFirstBucket + (1 << kBucketBits)] = {};
+  std::uint16_t previous_[kFirstBucket + (1 << kBucketBits)] = {};
+};
+
+// Gathers the code words in a buffer of its own, each copied as one 8-byte
+// word: they are a few digits each, too short to hand over one by one.
+class CodeWordSink {
+ public:
+  CodeWordSink(runtime::TextWriter& output, const Dictionary& dictionary, int dictionary_size) : output_(output) {
+    for (int k = 1; k <= dictionary_size; ++k) {
+      const auto& word = dictionary.entry[k].code_word;
+      std::memcpy(&digits_[k], word.data(), static_cast<std::size_t>(word.size()));
+      length_ = word.size();
+    }
+  }
+
+  int word_length() const { return length_; }
+
+  void write_word(int entry) {
+    if (filled_ > kCapacity) flush();
+    std::memcpy(buffer_ + filled_, &digits_[entry], sizeof digits_[entry]);
+    filled_ += static_cast<std::size_t>(length_);
+  }
+  void end_line() {
+    if (filled_ > kCapacity) flush();
+    buffer_[filled_++] = '\r';
+    buffer_[filled_++] = '\n';
+  }
+  void flush() {
+    output_.write(std::string_view(buffer_, filled_));
+    filled_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 1 << 14;
+
+  runtime::TextWriter& output_;
+  std::uint64_t digits_[kDictionaryCapacity + 1] = {};  // the code word's digits, L <= 8 of them
+  int length_ = 0;
+  char buffer_[kCapacity + sizeof(std::uint64_t)];
+  std::size_t filled_ = 0;
+};
+
+}  // namespace
+
+CodingTotals code_text(runtime::TextReader& input, runtime::TextWriter& output, Dictionary& dictionary,
+                       const AlphabetSet& alphabet, int alphabet_size, int dictionary_size) {
+  // normalize_char of every character, and the symbol of each result (its
+  // alphabet entry - 1), looked up once per run.
+  unsigned char normal[256];
+  unsigned char symbol_of[256] = {};
+  for (int k = 1; k <= alphabet_size; ++k) symbol_of[dictionary.entry[k].phrase.data()[0]] = static_cast<unsigned char>(k - 1);
+  unsigned char symbol_of_byte[256];
+  for (int c = 0; c < 256; ++c) {
+    normal[c] = normalize_char(static_cast<unsigned char>(c), alphabet);
+    symbol_of_byte[c] = symbol_of[normal[c]];
+  }
+
+  PhraseTree tree(dictionary, alphabet_size);
+  const int first_free = alphabet_size + 1;
+  int slot = first_free;
+  int step = dictionary_size == first_free ? 0 : 1;  // a single free entry takes every new phrase
+
+  // The current phrase is the phrase of `found`, the entry of highest index
+  // holding it; entry 0 is the empty phrase before the first character.
+  int found = 0;
+  CodingTotals totals;
+  CodeWordSink sink(output, dictionary, dictionary_size);
+  std::int64_t words_written = 0;
+
+  unsigned char stretch[1 << 12];
+  while (!input.at_end()) {
+    for (std::size_t count; (count = input.read_line_stretch(stretch, sizeof stretch)) > 0;) {
+      totals.characters_read += static_cast<std::int64_t>(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        const int symbol = symbol_of_byte[stretch[i]];
+        const int longer = tree.extension(found, symbol);
+        if (longer != 0) {
+          found = longer;
+          continue;
+        }
+        sink.write_word(found);
+        ++words_written;
+        tree.store(slot, found, normal[stretch[i]], symbol);
+        if (step == 0) {
+        } else if (slot == dictionary_size && step == 1) {
+          step = -1;
+        } else if (slot == first_free && step == -1) {
+          step = 1;
+        } else {
+          slot += step;
+        }
+        found = symbol + 1;
+      }
+    }
+    // The current phrase runs on across the line end; only the output breaks.
+    sink.end_line();
+    input.skip_line_end();
+  }
+  if (found != 0) {
+    sink.write_word(found);
+    ++words_written;
+  }
+  sink.flush();
+  totals.bits_written = words_written * sink.word_length();
+  return totals;
+}
+
+}  // namespace dictionary_coder

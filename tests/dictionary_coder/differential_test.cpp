@@ -1,0 +1,206 @@
+// The coder against the reference coder, which compares the current phrase
+// with every entry 1..D as the coding is described, on generated texts of
+// every kind and many dictionary sizes in each language: the coded files
+// must be equal byte for byte.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dictionary.h"
+#include "phrase_coding.h"
+#include "runtime/dos_text.h"
+#include "support/program_run.h"
+
+namespace dictionary_coder {
+namespace {
+
+struct CodedText {
+  std::string file;  // the coded file's bytes
+  std::int64_t characters_read = 0;
+  std::int64_t bits_written = 0;
+};
+
+// The reference: the text read by the DOS rules, each character normalized,
+// appended and looked up among all D entries, the highest equal one winning.
+CodedText reference_code(const std::string& text, TextLanguage language, int dictionary_size) {
+  auto dictionary = std::make_unique<Dictionary>();
+  AlphabetSet alphabet;
+  prepare_dictionary(*dictionary, alphabet, language, dictionary_size);
+  const int first_free = alphabet_size(language) + 1;
+  int slot = first_free;
+  int step = dictionary_size == first_free ? 0 : 1;
+
+  CodedText coded;
+  std::string phrase;
+  std::string pending;
+  const auto highest_equal = [&] {
+    int equal = 0;
+    for (int k = 1; k <= dictionary_size; ++k) {
+      if (dictionary->entry[k].phrase.view() == phrase) equal = k;
+    }
+    return equal;
+  };
+  const auto code_char = [&](unsigned char raw) {
+    const unsigned char c = normalize_char(raw, alphabet);
+    ++coded.characters_read;
+    phrase += static_cast<char>(c);
+    if (const int equal = highest_equal(); equal != 0) {
+      pending = dictionary->entry[equal].code_word.view();
+      return;
+    }
+    coded.file += pending;
+    coded.bits_written += static_cast<std::int64_t>(pending.size());
+    dictionary->entry[slot].phrase.assign(phrase);
+    if (step == 0) {
+    } else if (slot == dictionary_size && step == 1) {
+      step = -1;
+    } else if (slot == first_free && step == -1) {
+      step = 1;
+    } else {
+      slot += step;
+    }
+    phrase = std::string(1, static_cast<char>(c));
+    pending = dictionary->entry[highest_equal()].code_word.view();
+  };
+
+  const std::size_t end = std::min(text.find('\x1A'), text.size());
+  std::size_t i = 0;
+  while (i < end) {
+    while (i < end && text[i] != '\r') code_char(static_cast<unsigned char>(text[i++]));
+    coded.file += "\r\n";
+    if (i < end) ++i;
+    if (i < end && text[i] == '\n') ++i;
+  }
+  coded.file += pending;
+  coded.bits_written += static_cast<std::int64_t>(pending.size());
+  return coded;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class FastCoder {
+ public:
+  FastCoder() : folder_(test_support::make_temp_folder()), dictionary_(std::make_unique<Dictionary>()) {}
+  ~FastCoder() { test_support::remove_tree(folder_); }
+
+  CodedText code(const std::string& text, TextLanguage language, int dictionary_size) {
+    const std::string input_path = folder_ + "/in.txt";
+    const std::string output_path = folder_ + "/out.txt";
+    std::ofstream(input_path, std::ios::binary) << text;
+    AlphabetSet alphabet;
+    prepare_dictionary(*dictionary_, alphabet, language, dictionary_size);
+    runtime::TextReader input;
+    EXPECT_TRUE(input.open(input_path));
+    runtime::TextWriter output;
+    output.create(output_path);
+    const CodingTotals totals =
+        code_text(input, output, *dictionary_, alphabet, alphabet_size(language), dictionary_size);
+    output.close();
+    return {read_file(output_path), totals.characters_read, totals.bits_written};
+  }
+
+ private:
+  std::string folder_;
+  std::unique_ptr<Dictionary> dictionary_;
+};
+
+// A text of one of several kinds: few characters or any byte, runs of one
+// character, and line ends of every form, with now and then a byte 26 that
+// ends the text early. One kind is mostly one character, in runs long enough
+// for phrases to reach their 120-character cut and for several entries to
+// hold that one longest phrase (a phrase of 120 takes some 7300 characters of
+// the run to grow); between the runs other characters replace some of them.
+std::string generated_text(std::mt19937& random, TextLanguage language) {
+  const auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  std::string pool;
+  switch (below(4)) {
+    case 0:
+      pool = "AB";
+      break;
+    case 1:
+      pool = language == TextLanguage::russian ? "\x80\x81\xA0 " : "ABCab .";
+      break;
+    case 2:
+      for (int i = 0; i < 12; ++i) pool += static_cast<char>(32 + below(96));
+      break;
+    default:
+      for (int code = 0; code < 256; ++code) {
+        if (code != 26 && code != 13) pool += static_cast<char>(code);
+      }
+  }
+  const auto any = [&] { return pool[static_cast<std::size_t>(below(static_cast<int>(pool.size())))]; };
+  std::string text;
+  if (below(3) == 0) {
+    const char main_char = any();
+    text.assign(static_cast<std::size_t>(7300 + below(1000)), main_char);
+    for (int run = below(16); run >= 0; --run) {
+      for (int other = below(40); other >= 0; --other) text += any();
+      if (below(2) == 0) text += "\r\n";
+      text.append(static_cast<std::size_t>(100 + below(4000)), main_char);
+    }
+    return text;
+  }
+  const int run_chance = below(3) == 0 ? 0 : 1 + below(30);  // in hundredths
+  const int line_chance = below(3) == 0 ? 0 : 1 + below(5);  // in hundredths
+  const int length = below(8) == 0 ? 4000 + below(8000) : below(1500);
+  while (static_cast<int>(text.size()) < length) {
+    const int roll = below(100);
+    if (roll < run_chance) {
+      text.append(static_cast<std::size_t>(1 + below(400)), any());
+    } else if (roll < run_chance + line_chance) {
+      static const char* const kLineEnds[] = {"\r\n", "\r", "\n", "\r\n\r\n", "\r\r\n"};
+      text += kLineEnds[below(5)];
+    } else {
+      text += any();
+    }
+  }
+  if (below(20) == 0) text.insert(text.begin() + below(static_cast<int>(text.size()) + 1), '\x1A');
+  return text;
+}
+
+// The single free entry, two, a random size, the largest, and a size that
+// just holds the chain of phrases growing to 120 characters, where the
+// replacement keeps catching up with the longest phrases.
+std::vector<int> dictionary_sizes(std::mt19937& random, TextLanguage language) {
+  const auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const int first_free = alphabet_size(language) + 1;
+  return {first_free, first_free + 1, first_free + 2 + below(256 - first_free - 2), 256,
+          first_free + kPhraseCapacity - 1 + below(30)};
+}
+
+TEST(DictionaryCoder, FastCoderCodesExactlyAsTheReference) {
+  FastCoder fast;
+  const TextLanguage languages[] = {TextLanguage::english, TextLanguage::russian, TextLanguage::c_language};
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    std::mt19937 random(seed);
+    for (const TextLanguage language : languages) {
+      const std::string text = generated_text(random, language);
+      for (const int size : dictionary_sizes(random, language)) {
+        const CodedText want = reference_code(text, language, size);
+        const CodedText got = fast.code(text, language, size);
+        ASSERT_TRUE(got.file == want.file && got.characters_read == want.characters_read &&
+                    got.bits_written == want.bits_written)
+            << "seed " << seed << ", language " << static_cast<int>(language) << ", D = " << size
+            << ", text of " << text.size() << " bytes: coded files of " << got.file.size() << " and "
+            << want.file.size() << " bytes, " << got.bits_written << " and " << want.bits_written << " bits";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dictionary_coder
