@@ -121,18 +121,6 @@ struct WindowState {
 // The whole program: the dialogue, the coding and the final Enter.
 int run_window_coder();
 
-// Skips line ends and empty lines: afterwards the input is at its end or in
-// front of an ordinary character.
-void skip_line_ends(WindowState& state);
-// True when no character of the text is left.
-bool input_at_end(WindowState& state);
-// Reads the next character into window position p, counting it; every
-// character outside the blank, the digits and the Latin letters becomes '.'.
-// Call after skip_line_ends, with the input not at its end.
-void read_window_char(WindowState& state, int p);
-// Moves positions 2..n+1 one place towards the front; the census follows.
-void slide_window(WindowState& state);
-
 enum class FillOutcome { full, short_input, no_characters };
 // The first fill of positions 1..n+1, then the census of the window. When the
 // text ends first, the window shrinks to the characters read and a blank
@@ -147,9 +135,5 @@ void take_census(WindowState& state);
 // Codes the symbols that step_mode selects: the whole first window and its
 // next symbol, or the next symbol alone. Relies on the census of the window.
 void code_window_step(WindowState& state);
-// Writes one item, the code word of `length` characters given by the low
-// bits of `word` (the first character highest) and a blank, after a line end
-// when the current line already holds 20 items.
-void emit_code_word(WindowState& state, std::uint64_t word, int length);
 
 }  // namespace window_coder

@@ -104,18 +104,21 @@ CodeKey key_of(const WindowCensus& census, int n, int m) {
            census.count_code[1] | static_cast<std::uint64_t>(n) << 48 | static_cast<std::uint64_t>(m) << 54}};
 }
 
-// A built code: for each row its word, first character highest, with the
-// word's length in the top byte.
+// A built code: for each row its word as the pattern of kPatternChars that
+// begins with its characters, and its length in the high byte. A window of
+// at most 50 characters gives words of at most 7 characters: a word of 8
+// would need counts at least like 0, 1, 1, 2, 3, 5, 8, 13, 21, which add up
+// to more than 50.
 struct CodeItems {
-  std::uint64_t of_row[kAlphabetSize + 1];
+  std::uint16_t of_row[kAlphabetSize + 1];
 };
-constexpr int kLengthShift = 56;
+constexpr int kLongestWord = 7;
 
-// 4096 sets of 4 codes, about 5.4 MB: the store stays the same size whatever
+// 8192 sets of 4 codes, about 3 MB: the store stays the same size whatever
 // the text. The four keys of a set share one cache line. Within a set a new
 // code takes the place of the oldest. A place not yet used has the key 0,
 // which no step has (n is at least 1).
-constexpr int kSetIndexBits = 12;
+constexpr int kSetIndexBits = 13;
 constexpr int kWays = 4;
 struct CodeSet {
   alignas(64) CodeKey keys[kWays];
@@ -205,20 +208,20 @@ const double* probabilities_for(int n) {
     list[j] = q;
     node_at[j] = static_cast<std::uint8_t>(nodes);
   }
-  std::uint64_t word[kNodes];
-  std::uint8_t length[kNodes];
+  std::uint32_t word[kNodes];
+  std::uint32_t length[kNodes];
   word[node_at[1]] = 0;
   word[node_at[2]] = 1;
   length[node_at[1]] = length[node_at[2]] = 1;
   // A merged node is made after its children, so from the last one made
   // down every parent's word is known before its children's.
   for (int node = nodes; node > m; --node) {
-    const std::uint8_t children_length = static_cast<std::uint8_t>(length[node] + 1);
+    const std::uint32_t children_length = length[node] + 1;
     word[zero_child[node]] = word[node] << 1;
     word[one_child[node]] = word[node] << 1 | 1;
     length[zero_child[node]] = length[one_child[node]] = children_length;
   }
-  for (r = 1; r <= m; ++r) code.of_row[r] = word[r] | static_cast<std::uint64_t>(length[r]) << kLengthShift;
+  for (r = 1; r <= m; ++r) code.of_row[r] = static_cast<std::uint16_t>(word[r] << (8 - length[r]) | length[r] << 8);
 }
 
 [[gnu::always_inline]] inline const CodeItems& code_for(const WindowCensus& census, int n, int m) {
@@ -269,37 +272,36 @@ bool refill(WindowState& state) {
 }
 
 // The operations that run once per character, inlined into the loop over the
-// text; the public operations below are these same ones.
+// text.
 
-[[gnu::always_inline]] inline void write_item(WindowState& state, std::uint64_t word, int length) {
+// Writes the item of a code word, the word and a blank, after a line end when
+// the current line already holds 20 items. The word is given as the pattern
+// of kPatternChars that begins with its characters: all eight characters of
+// the pattern are copied, then the blank goes over the first one past the word.
+[[gnu::always_inline]] inline void emit_code_word(WindowState& state, unsigned pattern, int length) {
   constexpr std::size_t kLineEnd = 2;
-  // Room for a line end, the longest word and its blank, and the whole last
-  // block of eight characters copied.
-  char* out = state.output.room(kLineEnd + coding_core::kWordPositions + 8);
+  static_assert(kLongestWord < 8, "the blank lands on the pattern's eight characters");
+  char* out = state.output.room(kLineEnd + 8);
   char* const start = out;
   if (state.words_on_line > kItemsPerLine) {
     *out++ = '\r';
     *out++ = '\n';
     state.words_on_line = 1;
   }
-  if (length <= 8) {
-    std::memcpy(out, kPatternChars.chars[(word << (8 - length)) & 0xFF], 8);
-    out += length;
-  } else {
-    for (int i = length - 1; i >= 0; --i) *out++ = (word >> i & 1) != 0 ? '1' : '0';
-  }
-  *out++ = ' ';
-  state.output.advance(static_cast<std::size_t>(out - start));
+  std::memcpy(out, kPatternChars.chars[pattern], 8);
+  out[length] = ' ';
+  state.output.advance(static_cast<std::size_t>(out - start + length + 1));
   state.bits_written += length;
   ++state.words_on_line;
 }
 
 [[gnu::always_inline]] inline void write_row(WindowState& state, const CodeItems& code, int row) {
-  const std::uint64_t item = code.of_row[row];
-  write_item(state, item & ((std::uint64_t{1} << kLengthShift) - 1), static_cast<int>(item >> kLengthShift));
+  const unsigned item = code.of_row[row];
+  emit_code_word(state, item & 0xFF, static_cast<int>(item >> 8));
 }
 
-[[gnu::always_inline]] inline void slide(WindowState& state) {
+// Moves positions 2..n+1 one place towards the front; the census follows.
+[[gnu::always_inline]] inline void slide_window(WindowState& state) {
   const int n = state.window_length;
   const int leaving = symbol_of(state.window[1]);
   const int entering = symbol_of(state.window[n + 1]);
@@ -316,23 +318,29 @@ bool refill(WindowState& state) {
   state.window[n + 1] = state.window[n];  // position n + 1 keeps its character until it is read anew
 }
 
-[[gnu::always_inline]] inline void skip_to_char(WindowState& state) {
+// Skips line ends and empty lines: afterwards the input is at its end or in
+// front of an ordinary character.
+[[gnu::always_inline]] inline void skip_line_ends(WindowState& state) {
   ReadAhead& ahead = state.ahead;
   if (ahead.position < ahead.length) return;
   while (!refill(state) && !state.input.at_end()) state.input.skip_line_end();
 }
 
-[[gnu::always_inline]] inline bool at_text_end(WindowState& state) {
+// True when no character of the text is left.
+[[gnu::always_inline]] inline bool input_at_end(WindowState& state) {
   return state.ahead.position == state.ahead.length && state.input.at_end();
 }
 
-[[gnu::always_inline]] inline void read_char(WindowState& state, int p) {
+// Reads the next character into window position p, counting it. Call after
+// skip_line_ends, with the input not at its end.
+[[gnu::always_inline]] inline void read_window_char(WindowState& state, int p) {
   ReadAhead& ahead = state.ahead;
   state.window[p] = kStoredChars.of[ahead.chars[ahead.position++]];
   ++state.chars_read;
 }
 
-// Codes window positions first..n+1.
+// Codes window positions first..n+1: all of them in the first step, the next
+// symbol alone in every later one.
 [[gnu::always_inline]] inline void code_symbols(WindowState& state, int first) {
   WindowCensus& census = state.census;
   const int n = state.window_length;
@@ -342,26 +350,12 @@ bool refill(WindowState& state) {
   const int m = used_rows(census) + (next_in_window ? 0 : 1);
   if (m == 1) {
     // The window holds the next symbol alone: no code is built, each symbol is 0.
-    for (int p = first; p <= n + 1; ++p) write_item(state, 0, 1);
+    for (int p = first; p <= n + 1; ++p) emit_code_word(state, 0, 1);
     return;
   }
   const CodeItems& code = code_for(census, n, m);
   for (int p = first; p <= n; ++p) write_row(state, code, row_of(census, symbol_of(state.window[p])));
   write_row(state, code, next_in_window ? row_of(census, next) : m);
-}
-
-// Codes the next symbol alone, as every step after the first does.
-[[gnu::always_inline]] inline void code_next_symbol(WindowState& state) {
-  WindowCensus& census = state.census;
-  const int n = state.window_length;
-  const int next = symbol_of(state.window[n + 1]);
-  const bool next_in_window = census.counts[next] != 0;
-  const int m = used_rows(census) + (next_in_window ? 0 : 1);
-  if (m == 1) {
-    write_item(state, 0, 1);
-    return;
-  }
-  write_row(state, code_for(census, n, m), next_in_window ? row_of(census, next) : m);
 }
 
 }  // namespace
@@ -383,32 +377,22 @@ void take_census(WindowState& state) {
   }
 }
 
-void slide_window(WindowState& state) { slide(state); }
-
-void emit_code_word(WindowState& state, std::uint64_t word, int length) { write_item(state, word, length); }
-
 void code_window_step(WindowState& state) {
   code_symbols(state, state.step_mode == 'y' ? 1 : state.window_length + 1);
 }
 
-void skip_line_ends(WindowState& state) { skip_to_char(state); }
-
-bool input_at_end(WindowState& state) { return at_text_end(state); }
-
-void read_window_char(WindowState& state, int p) { read_char(state, p); }
-
 FillOutcome first_fill(WindowState& state) {
   const int n = state.window_length;
   for (int p = 1; p <= n + 1; ++p) {
-    skip_to_char(state);
-    if (at_text_end(state)) {
+    skip_line_ends(state);
+    if (input_at_end(state)) {
       if (p == 1) return FillOutcome::no_characters;
       state.window_length = p - 1;
       state.window[p] = ' ';
       take_census(state);
       return FillOutcome::short_input;
     }
-    read_char(state, p);
+    read_window_char(state, p);
   }
   take_census(state);
   return FillOutcome::full;
@@ -419,12 +403,12 @@ void code_window_text(WindowState& state) {
   code_window_step(state);
   const int n = state.window_length;
   for (;;) {
-    slide(state);
+    slide_window(state);
     state.step_mode = 'n';
-    skip_to_char(state);
-    if (at_text_end(state)) return;
-    read_char(state, n + 1);
-    code_next_symbol(state);
+    skip_line_ends(state);
+    if (input_at_end(state)) return;
+    read_window_char(state, n + 1);
+    code_symbols(state, n + 1);
   }
 }
 

@@ -31,6 +31,8 @@ const StepCase kStepCases[] = {
     {"'.' found among the window's rows", "A.B.", '.', 'n', 1, "1 ", 1},
     {"'.' escaped", "ABAB", '.', 'n', 1, "01 ", 2},
     {"the escape row comes before the symbol's own row", "AAAB", 'Z', 'n', 1, "11 ", 2},
+    {"the longest word a window of 50 can give", std::string(13, 'A') + std::string(8, 'B') + "CCCCCDDDEEFG", 'Z', 'n', 1,
+     "0000001 ", 7},
     {"the 21st item of the run starts a line", "AAAA", 'A', 'n', 21, "\r\n0 ", 1},
     {"the line fills up in the middle of a first step", "AB", ' ', 'y', 20, "1 \r\n00 01 ", 5},
 };
