@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-BUILD = os.environ["KIT_BUILD_DIR"]
+BUILD = os.path.abspath(os.environ["KIT_BUILD_DIR"])
 CPACK = os.environ.get("KIT_CPACK", "cpack")
 
 

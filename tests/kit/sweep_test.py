@@ -10,7 +10,7 @@ import subprocess
 import tempfile
 import unittest
 
-BUILD = os.environ["KIT_BUILD_DIR"]
+BUILD = os.path.abspath(os.environ["KIT_BUILD_DIR"])
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
 SWEEP = os.path.join(REPO, "tools", "sweep")
 SAMPLE = os.path.join(REPO, "samples", "program.txt")
@@ -51,25 +51,30 @@ class SweepOfASample(unittest.TestCase):
         self.assertEqual(self.done.returncode, 0, self.done.stderr)
 
     def test_figures_are_those_printed_by_hand(self):
-        # (program, answers, CSV row, the line the program prints with the value)
+        # (program, answers, the text printed before a value and after it,
+        #  the CSV rows of the values in the order the program prints them)
+        window = "Коэффициент сжатия адаптивным кодом Хаффмана=", "%"
+        dictionary = "Коэффициент сжатия данных=", "%"
         cases = [
-            ("entropy_meter", ["text"], ("entropy_meter", "pair_entropy", ""), "Энтропия файла={:>10}\n"),
-            ("huffman_coder", ["text", "coded"], ("huffman_coder", "compression_ratio", ""),
-             "Коэффициент сжатия данных оптимальным кодом Хаффмана={:>10}%\n"),
-            ("shannon_fano", ["text"], ("shannon_fano", "fano_mean_length", ""),
-             "Средняя длина кодового слова={:>10}\n"),
-            ("window_coder", ["text", "coded", "1"], ("window_coder", "compression_ratio", "1"),
-             "Коэффициент сжатия адаптивным кодом Хаффмана={:>10}%\n"),
-            ("window_coder", ["text", "coded", "37"], ("window_coder", "compression_ratio", "37"),
-             "Коэффициент сжатия адаптивным кодом Хаффмана={:>10}%\n"),
-            ("dictionary_coder", ["none", "none", "text", "66"], ("dictionary_coder", "c_compression_ratio", "66"),
-             "Коэффициент сжатия данных={:>10}%\n"),
-            ("dictionary_coder", ["none", "none", "text", "256"], ("dictionary_coder", "c_compression_ratio", "256"),
-             "Коэффициент сжатия данных={:>10}%\n"),
+            ("entropy_meter", ["text"], ("Энтропия файла=", ""),
+             [("entropy_meter", "source_entropy", ""), ("entropy_meter", "pair_entropy", "")]),
+            ("huffman_coder", ["text", "coded"], ("Коэффициент сжатия данных оптимальным кодом Хаффмана=", "%"),
+             [("huffman_coder", "compression_ratio", "")]),
+            ("shannon_fano", ["text"], ("Средняя длина кодового слова=", ""),
+             [("shannon_fano", "shannon_mean_length", ""), ("shannon_fano", "fano_mean_length", "")]),
+            ("window_coder", ["text", "coded", "1"], window, [("window_coder", "compression_ratio", "1")]),
+            ("window_coder", ["text", "coded", "37"], window, [("window_coder", "compression_ratio", "37")]),
+            ("dictionary_coder", ["none", "none", "text", "66"], dictionary,
+             [("dictionary_coder", "c_compression_ratio", "66")]),
+            ("dictionary_coder", ["none", "none", "text", "256"], dictionary,
+             [("dictionary_coder", "c_compression_ratio", "256")]),
         ]
-        for program, answers, row, line in cases:
-            with self.subTest(row=row):
-                self.assertIn(line.format(self.rows[row]), run_by_hand(program, answers, SAMPLE))
+        for program, answers, (before, after), rows in cases:
+            with self.subTest(rows=rows):
+                output = run_by_hand(program, answers, SAMPLE)
+                # A prompt that leaves the cursor behind it may stand before the text.
+                printed = [line[line.index(before):] for line in output.split("\n") if before in line]
+                self.assertEqual(printed, [before + f"{self.rows[row]:>10}" + after for row in rows])
 
     def test_every_window_length_and_dictionary_size(self):
         def parameters(program):
