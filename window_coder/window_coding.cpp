@@ -5,6 +5,7 @@
 // has been built is kept under those numbers and reused while they repeat.
 // Everything a step runs is in this one file, so that it is inlined into the
 // loop over the text.
+#include <bit>
 #include <cstring>
 
 #include "coding_core/huffman.h"
@@ -104,28 +105,30 @@ CodeKey key_of(const WindowCensus& census, int n, int m) {
            census.count_code[1] | static_cast<std::uint64_t>(n) << 48 | static_cast<std::uint64_t>(m) << 54}};
 }
 
-// A built code: for each row its word as the pattern of kPatternChars that
-// begins with its characters, and its length in the high byte. A window of
-// at most 50 characters gives words of at most 7 characters: a word of 8
-// would need counts at least like 0, 1, 1, 2, 3, 5, 8, 13, 21, which add up
-// to more than 50.
-struct CodeItems {
-  std::uint16_t of_row[kAlphabetSize + 1];
-};
+// A built code under its key, in one cache line. A row's item is its word in
+// one byte: the word's characters as bits from the highest down, then a 1,
+// then 0s. A window of at most 50 characters gives words of at most 7
+// characters (a word of 8 would need counts at least like 0, 1, 1, 2, 3, 5,
+// 8, 13, 21, which add up to more than 50), so the 1 always fits.
 constexpr int kLongestWord = 7;
-
-// 8192 sets of 4 codes, about 3 MB: the store stays the same size whatever
-// the text. The four keys of a set share one cache line. Within a set a new
-// code takes the place of the oldest. A place not yet used has the key 0,
-// which no step has (n is at least 1).
-constexpr int kSetIndexBits = 13;
-constexpr int kWays = 4;
-struct CodeSet {
-  alignas(64) CodeKey keys[kWays];
-  CodeItems codes[kWays];
+struct alignas(64) CodeEntry {
+  CodeKey key;
+  std::uint8_t item_of_row[kAlphabetSize + 1];
+  std::uint8_t way_used_last;  // kept in way 0 of a set
 };
-CodeSet code_store[1 << kSetIndexBits];
-std::uint8_t oldest_way[1 << kSetIndexBits];
+static_assert(sizeof(CodeEntry) == 64, "a code is one cache line");
+
+std::uint8_t item_of(std::uint32_t word, std::uint32_t length) {
+  return static_cast<std::uint8_t>((word << 1 | 1) << (kLongestWord - length));
+}
+int length_of(std::uint8_t item) { return kLongestWord - std::countr_zero(item); }
+
+// 32768 sets of 2 codes, 4 MB: the store stays the same size whatever the
+// text. A new code takes the place of the one of its set used longer ago. A
+// place not yet used has the key 0, which no step has (n is at least 1).
+constexpr int kSetIndexBits = 15;
+constexpr int kWays = 2;
+CodeEntry code_store[1 << kSetIndexBits][kWays];
 
 std::size_t set_of(const CodeKey& key) {
   const std::uint64_t hash = (key.words[0] * 0x9E3779B97F4A7C15ULL ^ key.words[1]) * 0xD6E8FEB86659FD93ULL;
@@ -175,7 +178,7 @@ const double* probabilities_for(int n) {
 // of row level - 1 is the merged entry's word followed by 0, that of row
 // level followed by 1. Building the tree and reading the words off it from
 // the root gives the same words as splitting and moving the rows back.
-[[gnu::noinline]] void build_code(CodeItems& code, const WindowCensus& census, const CodeKey& key) {
+[[gnu::noinline]] void build_code(CodeEntry& code, const WindowCensus& census, const CodeKey& key) {
   const int n = key.window_length();
   const int m = key.rows();
   const double* probability = probabilities_for(n);
@@ -221,21 +224,23 @@ const double* probabilities_for(int n) {
     word[one_child[node]] = word[node] << 1 | 1;
     length[zero_child[node]] = length[one_child[node]] = children_length;
   }
-  for (r = 1; r <= m; ++r) code.of_row[r] = static_cast<std::uint16_t>(word[r] << (8 - length[r]) | length[r] << 8);
+  for (r = 1; r <= m; ++r) code.item_of_row[r] = item_of(word[r], length[r]);
+  code.key = key;
 }
 
-[[gnu::always_inline]] inline const CodeItems& code_for(const WindowCensus& census, int n, int m) {
+[[gnu::always_inline]] inline const CodeEntry& code_for(const WindowCensus& census, int n, int m) {
   const CodeKey key = key_of(census, n, m);
-  const std::size_t index = set_of(key);
-  CodeSet& set = code_store[index];
+  CodeEntry* const set = code_store[set_of(key)];
   for (int way = 0; way < kWays; ++way) {
-    if (set.keys[way] == key) return set.codes[way];
+    if (set[way].key == key) {
+      set[0].way_used_last = static_cast<std::uint8_t>(way);
+      return set[way];
+    }
   }
-  const int way = oldest_way[index];
-  oldest_way[index] = static_cast<std::uint8_t>((way + 1) % kWays);
-  set.keys[way] = key;
-  build_code(set.codes[way], census, key);
-  return set.codes[way];
+  const int way = 1 - set[0].way_used_last;
+  set[0].way_used_last = static_cast<std::uint8_t>(way);
+  build_code(set[way], census, key);
+  return set[way];
 }
 
 // The characters of every 8-bit pattern, the highest bit first.
@@ -275,12 +280,10 @@ bool refill(WindowState& state) {
 // text.
 
 // Writes the item of a code word, the word and a blank, after a line end when
-// the current line already holds 20 items. The word is given as the pattern
-// of kPatternChars that begins with its characters: all eight characters of
-// the pattern are copied, then the blank goes over the first one past the word.
-[[gnu::always_inline]] inline void emit_code_word(WindowState& state, unsigned pattern, int length) {
+// the current line already holds 20 items. The eight characters of the
+// item's bits are copied, then the blank goes over the 1 after the word.
+[[gnu::always_inline]] inline void emit_code_word(WindowState& state, std::uint8_t item) {
   constexpr std::size_t kLineEnd = 2;
-  static_assert(kLongestWord < 8, "the blank lands on the pattern's eight characters");
   char* out = state.output.room(kLineEnd + 8);
   char* const start = out;
   if (state.words_on_line > kItemsPerLine) {
@@ -288,16 +291,12 @@ bool refill(WindowState& state) {
     *out++ = '\n';
     state.words_on_line = 1;
   }
-  std::memcpy(out, kPatternChars.chars[pattern], 8);
+  const int length = length_of(item);
+  std::memcpy(out, kPatternChars.chars[item], 8);
   out[length] = ' ';
   state.output.advance(static_cast<std::size_t>(out - start + length + 1));
   state.bits_written += length;
   ++state.words_on_line;
-}
-
-[[gnu::always_inline]] inline void write_row(WindowState& state, const CodeItems& code, int row) {
-  const unsigned item = code.of_row[row];
-  emit_code_word(state, item & 0xFF, static_cast<int>(item >> 8));
 }
 
 // Moves positions 2..n+1 one place towards the front; the census follows.
@@ -350,12 +349,12 @@ bool refill(WindowState& state) {
   const int m = used_rows(census) + (next_in_window ? 0 : 1);
   if (m == 1) {
     // The window holds the next symbol alone: no code is built, each symbol is 0.
-    for (int p = first; p <= n + 1; ++p) emit_code_word(state, 0, 1);
+    for (int p = first; p <= n + 1; ++p) emit_code_word(state, item_of(0, 1));
     return;
   }
-  const CodeItems& code = code_for(census, n, m);
-  for (int p = first; p <= n; ++p) write_row(state, code, row_of(census, symbol_of(state.window[p])));
-  write_row(state, code, next_in_window ? row_of(census, next) : m);
+  const CodeEntry& code = code_for(census, n, m);
+  for (int p = first; p <= n; ++p) emit_code_word(state, code.item_of_row[row_of(census, symbol_of(state.window[p]))]);
+  emit_code_word(state, code.item_of_row[next_in_window ? row_of(census, next) : m]);
 }
 
 }  // namespace
