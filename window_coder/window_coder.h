@@ -16,9 +16,8 @@ namespace window_coder {
 using coding_core::kAlphabetSize;
 
 constexpr int kMaxWindowLength = 50;
-// Positions 1..n of the window and n + 1, the next symbol.
-constexpr int kWindowPositions = kMaxWindowLength + 1;
 constexpr int kItemsPerLine = 20;
+// Room for the window's 51 positions to move through as it slides.
 constexpr int kWindowRoom = 4096;
 
 // The census of the window, seen as the table sort_by_probability makes of
