@@ -1,5 +1,7 @@
 #include "runtime/dos_text.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -62,6 +64,60 @@ TEST_F(DosTextTest, LongLinesKeepTheirFirst255Characters) {
   EXPECT_EQ(lines_of("a\r\n" + huge + "\r\nb"), (Lines{"a", std::string(255, 'h'), "b"}));
 }
 
+// The lines of a text as the convention defines them, written out plainly.
+Lines plain_lines(const std::string& bytes) {
+  const std::string text = bytes.substr(0, bytes.find('\x1A'));
+  Lines lines;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t end = std::min(text.find('\r', i), text.size());
+    lines.push_back(text.substr(i, std::min<std::size_t>(end - i, 255)));
+    i = end + 1;
+    if (i < text.size() && text[i] == '\n') ++i;
+  }
+  return lines;
+}
+
+// Texts of several buffers, with line ends, long lines and byte 26 falling
+// anywhere relative to the reader's refills.
+TEST_F(DosTextTest, LineViewsAndBufferedTextAcrossRefills) {
+  const std::size_t lengths[] = {0, 1, 254, 255, 256, 300, 65535, 65536, 70000};
+  std::string many;
+  unsigned seed = 1;
+  for (int k = 0; k < 4000; ++k) {
+    seed = seed * 1103515245 + 12345;
+    const std::size_t length = k % 97 == 0 ? lengths[(seed >> 8) % std::size(lengths)] : (seed >> 16) % 300;
+    many += std::string(length, static_cast<char>('a' + k % 26));
+    many += (k % 7 == 0) ? "\r" : "\r\n";
+  }
+  const std::string texts[] = {
+      many,
+      many.substr(0, 65535) + "\r\nend",        // a carriage return at the end of the first buffer
+      std::string(65790, 'x') + "\r\n" + "y",   // the kept part of a long line near a refill
+      many.substr(0, 200001) + "\x1A" + many,    // byte 26 in a later buffer
+  };
+  for (const std::string& bytes : texts) {
+    const Lines expected = plain_lines(bytes);
+    EXPECT_EQ(lines_of(bytes), expected);
+
+    TextReader reader;
+    ASSERT_TRUE(reader.open(write(bytes)));
+    Lines viewed;
+    while (!reader.at_end()) {
+      const auto view = reader.read_line_view();
+      viewed.emplace_back(reinterpret_cast<const char*>(view.data()), view.size());
+    }
+    EXPECT_EQ(viewed, expected);
+
+    ASSERT_TRUE(reader.open(write(bytes)));
+    std::string buffered;
+    for (auto part = reader.read_buffered_text(); !part.empty(); part = reader.read_buffered_text()) {
+      buffered.append(reinterpret_cast<const char*>(part.data()), part.size());
+    }
+    EXPECT_EQ(buffered, bytes.substr(0, bytes.find('\x1A')));
+  }
+}
+
 TEST_F(DosTextTest, CharacterReading) {
   TextReader reader;
   ASSERT_TRUE(reader.open(write("ab\r\n\r\nc\n\x1A" "d")));
@@ -92,11 +148,19 @@ TEST_F(DosTextTest, WriterEndsLinesWithCrLf) {
     writer.write("01 ");
     writer.end_line();
     writer.write(std::string(100000, '1'));
+    // Output built in place, in pieces that straddle the writer's blocks.
+    for (int k = 0; k < 40; ++k) {
+      char* room = writer.reserve();
+      std::memset(room, '0' + k % 2, 10000);
+      writer.commit(10000);
+    }
     writer.close();
   }
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(bytes, "01 \r\n" + std::string(100000, '1'));
+  std::string in_place;
+  for (int k = 0; k < 40; ++k) in_place += std::string(10000, static_cast<char>('0' + k % 2));
+  EXPECT_EQ(bytes, "01 \r\n" + std::string(100000, '1') + in_place);
 }
 
 TEST(DosTextDeathTest, WriteFailuresAreFatal) {

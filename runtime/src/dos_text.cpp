@@ -46,19 +46,13 @@ bool TextReader::open(const std::string& path) {
   fd_ = fd;
   path_ = path;
   position_ = filled_ = 0;
-  physical_end_ = false;
+  text_ended_ = false;
   // A file that cannot be read at all counts as one that cannot be opened;
   // only a read error after the first successful read is fatal.
-  ssize_t got = 0;
-  do {
-    got = ::read(fd_, buffer_, sizeof buffer_);
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) {
+  if (read_more() < 0) {
     close();
     return false;
   }
-  filled_ = static_cast<std::size_t>(got);
-  physical_end_ = got == 0;
   return true;
 }
 
@@ -67,17 +61,32 @@ void TextReader::close() {
   fd_ = -1;
 }
 
-bool TextReader::refill() {
-  if (physical_end_ || fd_ < 0) return false;
+long TextReader::read_more() {
   ssize_t got = 0;
   do {
-    got = ::read(fd_, buffer_, sizeof buffer_);
+    got = ::read(fd_, buffer_ + filled_, sizeof buffer_ - filled_);
   } while (got < 0 && errno == EINTR);
-  if (got < 0) fatal_read_error(path_);
+  if (got <= 0) {
+    if (got == 0) text_ended_ = true;
+    return got;
+  }
+  const std::size_t start = filled_;
+  filled_ += static_cast<std::size_t>(got);
+  if (const void* mark = std::memchr(buffer_ + start, kEndOfText, filled_ - start)) {
+    filled_ = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - buffer_);
+    text_ended_ = true;
+  }
+  return got;
+}
+
+bool TextReader::refill() {
+  if (text_ended_ || fd_ < 0) return false;
+  std::memmove(buffer_, buffer_ + position_, filled_ - position_);
+  filled_ -= position_;
   position_ = 0;
-  filled_ = static_cast<std::size_t>(got);
-  if (got == 0) physical_end_ = true;
-  return got > 0;
+  const std::size_t before = filled_;
+  if (read_more() < 0) fatal_read_error(path_);
+  return filled_ > before;
 }
 
 int TextReader::peek_byte() {
@@ -86,10 +95,7 @@ int TextReader::peek_byte() {
   return buffer_[position_];
 }
 
-bool TextReader::at_end() {
-  const int next = peek_byte();
-  return next < 0 || next == kEndOfText;
-}
+bool TextReader::at_end() { return peek_byte() < 0; }
 
 bool TextReader::at_line_end() { return peek_byte() == kCarriageReturn; }
 
@@ -110,32 +116,69 @@ std::size_t TextReader::read_line_stretch(unsigned char* out, std::size_t capaci
   std::size_t count = 0;
   while (count < capacity) {
     if (position_ == filled_ && !refill()) break;
-    // Copy straight out of the buffer up to the next line end or byte 26.
+    // Copy straight out of the buffer up to the next line end; the buffer
+    // never holds the text's byte 26 or anything after it.
     const unsigned char* start = buffer_ + position_;
     const std::size_t available = std::min(filled_ - position_, capacity - count);
-    // The stretch stops at a carriage return or at byte 26, whichever comes
-    // first; memchr finds them many bytes at a time.
     std::size_t run = available;
     if (const void* line_end = std::memchr(start, kCarriageReturn, run)) {
       run = static_cast<std::size_t>(static_cast<const unsigned char*>(line_end) - start);
     }
-    if (const void* text_end = std::memchr(start, kEndOfText, run)) {
-      run = static_cast<std::size_t>(static_cast<const unsigned char*>(text_end) - start);
-    }
     std::memcpy(out + count, start, run);
     count += run;
     position_ += run;
-    if (run < available) break;  // stopped at a line end or at the end of the text
+    if (run < available) break;  // stopped at a line end
   }
   return count;
 }
 
-void TextReader::read_text_line(LineBuffer& line) {
-  line.length = static_cast<int>(read_line_stretch(line.chars, LineBuffer::kCapacity));
-  unsigned char skipped[256];
-  while (read_line_stretch(skipped, sizeof skipped) > 0) {
+void TextReader::skip_rest_of_line() {
+  while (position_ < filled_ || refill()) {
+    const unsigned char* start = buffer_ + position_;
+    if (const void* line_end = std::memchr(start, kCarriageReturn, filled_ - position_)) {
+      position_ += static_cast<std::size_t>(static_cast<const unsigned char*>(line_end) - start);
+      return;
+    }
+    position_ = filled_;
   }
+}
+
+std::span<const unsigned char> TextReader::read_line_view() {
+  constexpr std::size_t kKept = LineBuffer::kCapacity;
+  // With kKept + 1 bytes at hand, a line end within the kept characters lies
+  // in the buffer together with the line feed that may follow it, so that
+  // skipping the line end never refills the buffer under the view.
+  while (filled_ - position_ < kKept + 1 && refill()) {
+  }
+  const unsigned char* start = buffer_ + position_;
+  const std::size_t available = std::min(filled_ - position_, kKept);
+  if (const void* line_end = std::memchr(start, kCarriageReturn, available)) {
+    const auto length = static_cast<std::size_t>(static_cast<const unsigned char*>(line_end) - start);
+    position_ += length;
+    skip_line_end();
+    return {start, length};
+  }
+  position_ += available;
+  if (available < kKept) return {start, available};  // the text ends within the line
+  // A longer line: its kept part is copied before the rest is read past.
+  std::memcpy(long_line_.chars, start, kKept);
+  skip_rest_of_line();
   skip_line_end();
+  return {long_line_.chars, kKept};
+}
+
+std::span<const unsigned char> TextReader::read_buffered_text() {
+  if (position_ == filled_ && !refill()) return {};
+  const unsigned char* start = buffer_ + position_;
+  const std::size_t size = filled_ - position_;
+  position_ = filled_;
+  return {start, size};
+}
+
+void TextReader::read_text_line(LineBuffer& line) {
+  const std::span<const unsigned char> view = read_line_view();
+  std::memcpy(line.chars, view.data(), view.size());
+  line.length = static_cast<int>(view.size());
 }
 
 TextWriter::~TextWriter() {
@@ -154,15 +197,16 @@ void TextWriter::create(const std::string& path) {
   fd_ = fd;
 }
 
-void TextWriter::flush() {
+void TextWriter::write_out(std::size_t size) {
   std::size_t done = 0;
-  while (done < filled_) {
-    const ssize_t written = ::write(fd_, buffer_ + done, filled_ - done);
+  while (done < size) {
+    const ssize_t written = ::write(fd_, buffer_ + done, size - done);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) fatal_write_error(path_);
     done += static_cast<std::size_t>(written);
   }
-  filled_ = 0;
+  std::memmove(buffer_, buffer_ + size, filled_ - size);
+  filled_ -= size;
 }
 
 void TextWriter::write(std::string_view bytes) {
@@ -178,6 +222,13 @@ void TextWriter::write(std::string_view bytes) {
 void TextWriter::write_char(char c) {
   if (filled_ == sizeof buffer_) flush();
   buffer_[filled_++] = c;
+}
+
+char* TextWriter::reserve() {
+  // Writing out the first block as soon as it is full leaves at least one
+  // block of room, and only the little beyond it to move.
+  if (filled_ >= kRoom) write_out(kRoom);
+  return buffer_ + filled_;
 }
 
 void TextWriter::end_line() { write("\r\n"); }

@@ -5,6 +5,7 @@
 // the file or just before its first byte 26, whichever comes first.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -45,21 +46,41 @@ class TextReader {
   // line end is consumed and never part of the line.
   void read_text_line(LineBuffer& line);
 
+  // The same line as read_text_line, but seen where it lies instead of copied
+  // out: the view holds at most 255 characters and stays valid until the
+  // next call on the reader. A large text is read at the speed of memchr.
+  std::span<const unsigned char> read_line_view();
+
+  // Everything of the text that the buffer holds from here on, line ends
+  // included, refilled first when it holds nothing; empty at the end of the
+  // text. For a pass that looks at every character and none of the lines.
+  std::span<const unsigned char> read_buffered_text();
+
   // Reads up to `capacity` characters of the current line into `out` without
   // consuming the line end; returns how many were read (0 at a line end or the
   // end of the text). Lets a caller look at every character of a long line.
   std::size_t read_line_stretch(unsigned char* out, std::size_t capacity);
 
  private:
-  int peek_byte();  // -1 at the physical end
+  int peek_byte();  // -1 at the end of the text
+  // Moves the unread bytes to the front of the buffer and reads after them;
+  // false when nothing more could be read.
   bool refill();
+  // Reads once into the free part of the buffer; returns what the system
+  // call returned.
+  long read_more();
+  void skip_rest_of_line();
 
   int fd_ = -1;
   std::string path_;
   unsigned char buffer_[1 << 16];
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
-  bool physical_end_ = false;
+  // Nothing follows what is buffered: the file has ended, or the buffer ends
+  // just before the text's byte 26 (which is kept out of the buffer, so that
+  // the byte is looked for once per read instead of once per line).
+  bool text_ended_ = false;
+  LineBuffer long_line_;  // the kept part of a line longer than 255
 };
 
 // Writes a text file through a buffer; line ends are CR LF. Creating an
@@ -76,16 +97,28 @@ class TextWriter {
   void write(std::string_view bytes);
   void write_char(char c);
   void end_line();
+  // Room for at least kRoom bytes at the end of what is buffered, made by
+  // writing out a block when one is full; commit(n) then takes the first n
+  // bytes put there. Lets a caller build its output in place instead of
+  // copying it in.
+  static constexpr std::size_t kRoom = 1 << 16;
+  char* reserve();
+  void commit(std::size_t size) { filled_ += size; }
   // Writes out what is buffered and closes the file; a failure is fatal.
   void close();
   bool is_open() const { return fd_ >= 0; }
 
  private:
-  void flush();
+  // Writes out the first `size` buffered bytes and keeps the rest.
+  void write_out(std::size_t size);
+  void flush() { write_out(filled_); }
 
   int fd_ = -1;
   std::string path_;
-  char buffer_[1 << 16];
+  // The file is written in whole blocks of kRoom bytes until it is closed:
+  // the system writes a file much faster in whole pages than when every
+  // write call leaves a page half filled.
+  char buffer_[2 * kRoom];
   std::size_t filled_ = 0;
 };
 
