@@ -1,6 +1,7 @@
 #include "coding_core/symbol_census.h"
 
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace coding_core {
@@ -13,6 +14,27 @@ void reset_symbol_table(SymbolTable& table) {
   }
 }
 
+std::int64_t count_line_bytes(runtime::TextReader& file, std::int64_t (&counts)[256]) {
+  // Four tables taken in turn keep a run of equal bytes from making each
+  // count wait for the one before.
+  std::int64_t in_turn[4][256] = {};
+  std::int64_t total = 0;
+  while (!file.at_end()) {
+    const std::span<const unsigned char> line = file.read_line_view();
+    total += static_cast<std::int64_t>(line.size());
+    std::size_t i = 0;
+    for (; i + 4 <= line.size(); i += 4) {
+      ++in_turn[0][line[i]];
+      ++in_turn[1][line[i + 1]];
+      ++in_turn[2][line[i + 2]];
+      ++in_turn[3][line[i + 3]];
+    }
+    for (; i < line.size(); ++i) ++in_turn[0][line[i]];
+  }
+  for (int c = 0; c < 256; ++c) counts[c] += in_turn[0][c] + in_turn[1][c] + in_turn[2][c] + in_turn[3][c];
+  return total;
+}
+
 CensusResult count_symbols(std::string_view name, SymbolTable& table) {
   runtime::TextReader file;
   if (!file.open(runtime::text_file_path(name))) return {false, 0};
@@ -21,13 +43,7 @@ CensusResult count_symbols(std::string_view name, SymbolTable& table) {
   // are counted by value and classified once per value, which keeps the
   // loop over a large text free of branches.
   std::int64_t byte_counts[256] = {};
-  std::int64_t total_count = 0;
-  runtime::LineBuffer line;
-  while (!file.at_end()) {
-    read_text_line(file, line);
-    total_count += line.length;
-    for (int i = 0; i < line.length; ++i) ++byte_counts[line.chars[i]];
-  }
+  const std::int64_t total_count = count_line_bytes(file, byte_counts);
   file.close();
   std::int64_t counts[kAlphabetSize + 1] = {};
   for (int c = 0; c < 256; ++c) counts[classify_symbol(static_cast<unsigned char>(c))] += byte_counts[c];

@@ -34,6 +34,11 @@ void reset_symbol_table(SymbolTable& table);
 // characters, the rest skipped, the line end consumed).
 inline void read_text_line(runtime::TextReader& file, runtime::LineBuffer& line) { file.read_text_line(line); }
 
+// Adds every character of every line of an open file (the first 255 of a
+// longer line) to the count of its byte value, reading to the end of the
+// text; returns the number of characters counted.
+std::int64_t count_line_bytes(runtime::TextReader& file, std::int64_t (&counts)[256]);
+
 struct CensusResult {
   bool opened;
   std::int64_t total_count;  // the sum of the lengths of all lines read
