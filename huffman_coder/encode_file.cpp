@@ -67,22 +67,21 @@ void find_byte_words(const CoderRun& run, ByteWords& words) {
 
 // Writes one coded line for every line of the input, each character's word
 // followed by the blank that its code string ends with. A line is put
-// together whole and handed to the writer at once.
+// together in the writer's own buffer, which saves copying it there.
 void write_coded_file(runtime::TextReader& input, const ByteWords& words, runtime::TextWriter& coded) {
-  runtime::LineBuffer line;
-  static char coded_line[runtime::LineBuffer::kCapacity * ByteWords::kSlot];
+  constexpr std::size_t kLongestLine = runtime::LineBuffer::kCapacity * ByteWords::kSlot;
+  static_assert(kLongestLine <= runtime::TextWriter::kRoom);
   while (!input.at_end()) {
-    coding_core::read_text_line(input, line);
-    char* end = coded_line;
-    for (int i = 0; i < line.length; ++i) {
-      const unsigned char c = line.chars[i];
+    char* const start = coded.reserve();
+    char* end = start;
+    for (const unsigned char c : input.read_line_view()) {
       std::memcpy(end, words.chars[c], ByteWords::kShort);
       if (words.lengths[c] > ByteWords::kShort) {
         std::memcpy(end + ByteWords::kShort, words.chars[c] + ByteWords::kShort, ByteWords::kSlot - ByteWords::kShort);
       }
       end += words.lengths[c];
     }
-    coded.write(std::string_view(coded_line, static_cast<std::size_t>(end - coded_line)));
+    coded.commit(static_cast<std::size_t>(end - start));
     coded.end_line();
   }
 }
@@ -92,48 +91,35 @@ struct DigitCounts {
   std::int64_t zeros = 0;
 };
 
-// Counts in blocks of a fixed size with 8-bit counters, so that the compiler
-// compares many characters at a time; a block of at most 64 fits them.
-template <std::size_t kBlock>
-std::size_t count_blocks(const unsigned char* chars, std::size_t size, DigitCounts& counts) {
+// Counts in blocks of 255 characters with 8-bit sums, the longest block that
+// they hold, so that the compiler compares many characters at a time. (GCC 12
+// at -O3 miscounted an earlier form whose last blocks were of 16 characters.)
+void count_stretch(const unsigned char* chars, std::size_t size, DigitCounts& counts) {
+  constexpr std::size_t kBlock = 255;
   std::size_t i = 0;
   for (; i + kBlock <= size; i += kBlock) {
-    unsigned char ones = 0;
-    unsigned char zeros = 0;
+    std::uint8_t ones = 0;
+    std::uint8_t zeros = 0;
     for (std::size_t k = 0; k < kBlock; ++k) {
-      ones = static_cast<unsigned char>(ones + (chars[i + k] == '1'));
-      zeros = static_cast<unsigned char>(zeros + (chars[i + k] == '0'));
+      ones = static_cast<std::uint8_t>(ones + (chars[i + k] == '1'));
+      zeros = static_cast<std::uint8_t>(zeros + (chars[i + k] == '0'));
     }
     counts.ones += ones;
     counts.zeros += zeros;
   }
-  return i;
-}
-
-void count_stretch(const unsigned char* chars, std::size_t size, DigitCounts& counts) {
-  std::size_t i = count_blocks<64>(chars, size, counts);
-  i += count_blocks<16>(chars + i, size - i, counts);
   for (; i < size; ++i) {
     counts.ones += chars[i] == '1';
     counts.zeros += chars[i] == '0';
   }
 }
 
-// Counts every "0" and "1" of the coded file, however long its lines: each
-// line is read in stretches up to its end, and every other character (the
-// blanks) is skipped. A stretch of any length sees the same characters, so a
-// large one keeps the count fast.
+// Counts every "0" and "1" of the coded file, however long its lines. The
+// line ends hold neither digit, so counting straight through the text, line
+// ends and all, sees exactly the characters of every line.
 DigitCounts count_digits(runtime::TextReader& coded) {
-  static unsigned char stretch[1 << 16];
   DigitCounts counts;
-  while (!coded.at_end()) {
-    // A stretch shorter than asked for has reached the end of its line.
-    std::size_t got = 0;
-    do {
-      got = coded.read_line_stretch(stretch, sizeof stretch);
-      count_stretch(stretch, got, counts);
-    } while (got == sizeof stretch);
-    coded.skip_line_end();
+  for (auto text = coded.read_buffered_text(); !text.empty(); text = coded.read_buffered_text()) {
+    count_stretch(text.data(), text.size(), counts);
   }
   return counts;
 }
