@@ -396,16 +396,27 @@ struct DictionaryDecoder {
   std::string previous;
 };
 
+// After the generated texts, two whose phrases grow to the 120-character cut:
+// one letter over and over, in lines of 250 and in one line.
+constexpr unsigned kGeneratedDictionaryTexts = 24;
+std::string dictionary_text(unsigned seed) {
+  if (seed <= kGeneratedDictionaryTexts) return generated_text(seed, shape_of(seed));
+  std::string line(seed % 2 == 0 ? 20000 : 250, 'a');
+  std::string text;
+  while (text.size() < 20000) text += line + "\r\n";
+  return text;
+}
+
 TEST(RoundTrip, DictionaryCoder) {
-  for (unsigned seed = 1; seed <= 24; ++seed) {
-    const std::string text = generated_text(seed, shape_of(seed));
+  for (unsigned seed = 1; seed <= kGeneratedDictionaryTexts + 2; ++seed) {
+    const std::string text = dictionary_text(seed);
     const std::vector<std::string> lines = text_lines(text);
     std::mt19937 random(seed);
     std::string answers;
     std::vector<int> sizes;
     for (const Language& language : kLanguages) {
       const int smallest = static_cast<int>(language.alphabet.size()) + 1;
-      const int size = std::uniform_int_distribution<int>(smallest, 256)(random);
+      const int size = seed > kGeneratedDictionaryTexts ? 256 : std::uniform_int_distribution<int>(smallest, 256)(random);
       sizes.push_back(seed % 4 == 0 ? smallest : size);  // a single free entry now and then
       answers += "t\n" + std::to_string(sizes.back()) + "\n";
     }
