@@ -33,11 +33,12 @@ class BoundedString {
   void assign(std::string_view text) {
     assign(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   }
-  // Takes the first `length` characters of `source`; copies its whole
-  // storage, a fixed size being cheaper to copy than a measured one.
+  // Takes the first `length` characters of `source`. A short one is copied
+  // as a fixed 16 characters, the cheapest copy there is.
   void assign_prefix(const BoundedString& source, int length) {
-    std::memcpy(chars_, source.chars_, Capacity);
+    static_assert(Capacity >= 16);
     length_ = length < Capacity ? length : Capacity;
+    std::memcpy(chars_, source.chars_, length_ <= 16 ? 16 : static_cast<std::size_t>(length_));
   }
   void append(unsigned char c) {
     if (length_ < Capacity) chars_[length_++] = c;

@@ -28,6 +28,15 @@ std::uint64_t extended_hash(std::uint64_t hash, unsigned char c) { return (hash 
 // are left without a parent until a phrase equal to their prefix is stored
 // again; every entry is filed under the hash of its prefix so that the
 // store finds them.
+// Phrases are mostly a few characters long, too short to pay for a call.
+bool same_chars(const unsigned char* a, const unsigned char* b, int length) {
+  if (length > 16) return std::memcmp(a, b, static_cast<std::size_t>(length)) == 0;
+  for (int i = 0; i < length; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 class PhraseTree {
  public:
   PhraseTree(Dictionary& dictionary, int alphabet_size) : dictionary_(dictionary), row_bytes_(static_cast<std::size_t>(alphabet_size) * 2) {
@@ -141,7 +150,7 @@ class PhraseTree {
     for (int other = next_[bucket_of(node.hash)]; other != 0; other = next_[other]) {
       Node& extension = node_[other];
       if (extension.prefix_hash == node.hash && extension.length == node.length + 1 &&
-          std::memcmp(chars_of(other), chars_of(entry), node.length) == 0) {
+          same_chars(chars_of(other), chars_of(entry), node.length)) {
         extension.parent = static_cast<std::uint16_t>(entry);
         if (child_[entry][extension.last_symbol] < other) set_extension(entry, extension.last_symbol, other);
       }
