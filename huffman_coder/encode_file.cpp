@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "coding_core/alphabet.h"
@@ -65,22 +66,65 @@ void find_byte_words(const CoderRun& run, ByteWords& words) {
   }
 }
 
+// The words of every pair of byte values whose two words and blanks fit in
+// 16 characters together, as most pairs of a text do: coding a text two
+// characters at a time halves the moves per character. Of the 65536 slots
+// only the pairs that the text holds are ever read.
+struct PairWords {
+  static constexpr int kSlot = 16;
+  alignas(16) char chars[256 * 256][kSlot];
+  std::uint8_t lengths[256 * 256];  // 0: the two words do not fit together
+};
+
+void find_pair_words(const ByteWords& words, PairWords& pairs) {
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      const int pair = first << 8 | second;
+      const int length = words.lengths[first] + words.lengths[second];
+      if (length > PairWords::kSlot) {
+        pairs.lengths[pair] = 0;
+        continue;
+      }
+      std::memcpy(pairs.chars[pair], words.chars[first], ByteWords::kShort);
+      std::memcpy(pairs.chars[pair] + words.lengths[first], words.chars[second],
+                  static_cast<std::size_t>(words.lengths[second]));
+      pairs.lengths[pair] = static_cast<std::uint8_t>(length);
+    }
+  }
+}
+
+// Puts the word of one character at `end`; returns the new end. The slot is
+// copied whole in fixed-width moves, the room behind the word being free.
+inline char* put_word(char* end, const ByteWords& words, unsigned char c) {
+  std::memcpy(end, words.chars[c], ByteWords::kShort);
+  if (words.lengths[c] > ByteWords::kShort) {
+    std::memcpy(end + ByteWords::kShort, words.chars[c] + ByteWords::kShort, ByteWords::kSlot - ByteWords::kShort);
+  }
+  return end + words.lengths[c];
+}
+
 // Writes one coded line for every line of the input, each character's word
 // followed by the blank that its code string ends with. A line is put
 // together in the writer's own buffer, which saves copying it there.
-void write_coded_file(runtime::TextReader& input, const ByteWords& words, runtime::TextWriter& coded) {
+void write_coded_file(runtime::TextReader& input, const ByteWords& words, const PairWords& pairs,
+                      runtime::TextWriter& coded) {
   constexpr std::size_t kLongestLine = runtime::LineBuffer::kCapacity * ByteWords::kSlot;
   static_assert(kLongestLine <= runtime::TextWriter::kRoom);
   while (!input.at_end()) {
     char* const start = coded.reserve();
     char* end = start;
-    for (const unsigned char c : input.read_line_view()) {
-      std::memcpy(end, words.chars[c], ByteWords::kShort);
-      if (words.lengths[c] > ByteWords::kShort) {
-        std::memcpy(end + ByteWords::kShort, words.chars[c] + ByteWords::kShort, ByteWords::kSlot - ByteWords::kShort);
+    const std::span<const unsigned char> line = input.read_line_view();
+    std::size_t i = 0;
+    for (; i + 2 <= line.size(); i += 2) {
+      const int pair = line[i] << 8 | line[i + 1];
+      if (pairs.lengths[pair] != 0) {
+        std::memcpy(end, pairs.chars[pair], PairWords::kSlot);
+        end += pairs.lengths[pair];
+      } else {
+        end = put_word(put_word(end, words, line[i]), words, line[i + 1]);
       }
-      end += words.lengths[c];
     }
+    if (i < line.size()) end = put_word(end, words, line[i]);
     coded.commit(static_cast<std::size_t>(end - start));
     coded.end_line();
   }
@@ -142,9 +186,11 @@ void encode_file(const CoderRun& run) {
   runtime::TextWriter coded;
   coded.create(output_path);
 
-  ByteWords words;
+  static ByteWords words;
+  static PairWords pairs;
   find_byte_words(run, words);
-  write_coded_file(input, words, coded);
+  find_pair_words(words, pairs);
+  write_coded_file(input, words, pairs, coded);
   input.close();
   coded.close();
 

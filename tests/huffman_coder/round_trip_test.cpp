@@ -1,6 +1,7 @@
 // Generated texts coded by the program and decoded again with the code table
 // it printed: every coded line must give back the symbols of the first 255
 // characters of its input line, whatever the bytes of the text.
+#include <algorithm>
 #include <map>
 #include <random>
 #include <sstream>
@@ -65,6 +66,18 @@ TEST(HuffmanCoderRoundTrip, CodedLinesDecodeToTheSymbolsOfTheirLines) {
     options.input = "t\nout\n\n";
     const test_support::ProgramRun run = test_support::run_program(test_support::program_path("huffman_coder"), options);
     ASSERT_EQ(run.exit_status, 0) << run.err;
+
+    // The ratio printed (the one "%" of the output) is that of the digits in
+    // the coded file.
+    const std::string& coded_file = run.files.at("out.txt");
+    const auto digits = static_cast<double>(std::count(coded_file.begin(), coded_file.end(), '0') +
+                                            std::count(coded_file.begin(), coded_file.end(), '1'));
+    double characters = 0;
+    for (const std::string& line : lines) characters += static_cast<double>(std::min<std::size_t>(line.size(), 255));
+    const std::size_t percent = run.out.find('%');
+    ASSERT_NE(percent, std::string::npos);
+    const double printed_ratio = std::stod(run.out.substr(run.out.rfind('=', percent) + 1));
+    EXPECT_NEAR(printed_ratio, digits / characters / 8 * 100, 0.0051) << "alphabet " << a;
 
     const std::map<std::string, char> symbol_of = printed_code(run.out);
     const std::vector<std::string> coded = split(run.files.at("out.txt"), "\r\n");
