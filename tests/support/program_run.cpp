@@ -198,7 +198,9 @@ ProgramRun run_program(const std::string& binary, const RunOptions& options) {
     if (fd >= 0) ::close(fd);
   }
   int status = 0;
-  ::waitpid(child, &status, 0);
+  // A signal (libFuzzer's timer, for one) must not pass for the child's end.
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.files = list_folder(folder);
   remove_tree(folder);
