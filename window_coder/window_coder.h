@@ -48,48 +48,60 @@ struct ReadAhead {
   std::size_t length = 0;
 };
 
-// The coded file. Items are gathered in a block that goes to the file whole,
-// so that an item costs the copy of a few bytes rather than a call into the
-// writer.
+// The coded file. Items are built in place in the writer's buffer, so that
+// an item costs the copy of a few bytes rather than a call into the writer.
 class CodedFile {
  public:
-  void create(const std::string& path) { file_.create(path); }
+  void create(const std::string& path) {
+    file_.create(path);
+    start_ = cursor_ = end_ = nullptr;
+  }
+  // At least `size` (at most TextWriter::kRoom) bytes to write into, then
+  // `advance` by those written.
+  char* room(std::size_t size) {
+    if (static_cast<std::size_t>(end_ - cursor_) < size) renew();
+    return cursor_;
+  }
+  void advance(std::size_t size) { cursor_ += size; }
+  // The room given out, for a caller that writes into it through its own
+  // copy of the cursor and hands the cursor back with set_cursor.
+  char* cursor() const { return cursor_; }
+  char* end() const { return end_; }
+  void set_cursor(char* cursor) { cursor_ = cursor; }
   void write(std::string_view bytes) {
-    if (bytes.size() > kBlock - filled_) flush();
-    if (bytes.size() > kBlock) {
-      file_.write(bytes);
-      return;
+    while (!bytes.empty()) {
+      const std::size_t part = bytes.size() < runtime::TextWriter::kRoom ? bytes.size() : runtime::TextWriter::kRoom;
+      std::memcpy(room(part), bytes.data(), part);
+      advance(part);
+      bytes.remove_prefix(part);
     }
-    std::memcpy(block_ + filled_, bytes.data(), bytes.size());
-    filled_ += bytes.size();
   }
   void write_char(char c) {
-    if (filled_ == kBlock) flush();
-    block_[filled_++] = c;
+    *room(1) = c;
+    advance(1);
   }
   void end_line() { write("\r\n"); }
-  // At least `size` bytes to write into, then `advance` by those written.
-  char* room(std::size_t size) {
-    if (kBlock - filled_ < size) flush();
-    return block_ + filled_;
-  }
-  void advance(std::size_t size) { filled_ += size; }
-  // Writes out what is gathered and closes the file; a failure is fatal.
+  // Writes out what is built and closes the file; a failure is fatal.
   void close() {
-    flush();
+    commit();
     file_.close();
   }
 
  private:
-  static constexpr std::size_t kBlock = 1 << 14;
-  void flush() {
-    file_.write(std::string_view(block_, filled_));
-    filled_ = 0;
+  void commit() {
+    file_.commit(static_cast<std::size_t>(cursor_ - start_));
+    start_ = cursor_ = end_ = nullptr;
+  }
+  void renew() {
+    commit();
+    start_ = cursor_ = file_.reserve();
+    end_ = start_ + runtime::TextWriter::kRoom;
   }
 
   runtime::TextWriter file_;
-  char block_[kBlock];
-  std::size_t filled_ = 0;
+  char* start_ = nullptr;   // where the writer's room began
+  char* cursor_ = nullptr;  // what is built ends here
+  char* end_ = nullptr;
 };
 
 // The program's one state record, alive for the whole run.

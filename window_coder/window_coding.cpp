@@ -28,28 +28,26 @@ const SymbolOfByte kSymbolOfByte;
 int symbol_of(unsigned char c) { return kSymbolOfByte.of[c]; }
 
 // The place value of digit c of WindowCensus::count_code in its word, 0 for
-// c = 0 (count 0 is not a digit).
+// c = 0 (count 0 is not a digit), and what a count going from c to c + 1
+// adds to each word. The arithmetic wraps in between but the digits never
+// leave their range.
 constexpr int kFirstDigitOfSecondWord = 14;
 struct CountPlaces {
   std::uint64_t in_word[2][kMaxWindowLength + 1];
-  constexpr CountPlaces() : in_word() {
+  std::uint64_t step_up[kMaxWindowLength][2];
+  constexpr CountPlaces() : in_word(), step_up() {
     std::uint64_t place = 1;
     for (int c = 1; c <= kMaxWindowLength; ++c) {
       if (c == kFirstDigitOfSecondWord) place = 1;
       in_word[c < kFirstDigitOfSecondWord ? 0 : 1][c] = place;
       place *= static_cast<std::uint64_t>(kMaxWindowLength / c + 1);
     }
+    for (int c = 0; c < kMaxWindowLength; ++c) {
+      for (int word = 0; word < 2; ++word) step_up[c][word] = in_word[word][c + 1] - in_word[word][c];
+    }
   }
 };
 constexpr CountPlaces kCountPlaces;
-
-// One symbol of count `from` now has count `to`. The arithmetic wraps
-// in between but the digits never leave their range.
-void recode_count(WindowCensus& census, int from, int to) {
-  for (int word = 0; word < 2; ++word) {
-    census.count_code[word] += kCountPlaces.in_word[word][to] - kCountPlaces.in_word[word][from];
-  }
-}
 
 std::uint64_t symbol_bit(int symbol) { return std::uint64_t{1} << symbol; }
 
@@ -69,7 +67,8 @@ int bits_set(std::uint64_t x) {
   census.with_count[count] &= ~symbol_bit(symbol);
   census.with_count[count + 1] |= symbol_bit(symbol);
   census.counts[symbol] = static_cast<std::uint8_t>(count + 1);
-  recode_count(census, count, count + 1);
+  census.count_code[0] += kCountPlaces.step_up[count][0];
+  census.count_code[1] += kCountPlaces.step_up[count][1];
 }
 
 // One less of the symbol: the rows of its new count start one row earlier.
@@ -79,7 +78,8 @@ int bits_set(std::uint64_t x) {
   census.with_count[count] &= ~symbol_bit(symbol);
   census.with_count[count - 1] |= symbol_bit(symbol);
   census.counts[symbol] = static_cast<std::uint8_t>(count - 1);
-  recode_count(census, count, count - 1);
+  census.count_code[0] -= kCountPlaces.step_up[count - 1][0];
+  census.count_code[1] -= kCountPlaces.step_up[count - 1][1];
 }
 
 int used_rows(const WindowCensus& census) { return census.first_row[0] - 1; }
@@ -131,7 +131,7 @@ constexpr int kWays = 2;
 CodeEntry code_store[1 << kSetIndexBits][kWays];
 
 std::size_t set_of(const CodeKey& key) {
-  const std::uint64_t hash = (key.words[0] * 0x9E3779B97F4A7C15ULL ^ key.words[1]) * 0xD6E8FEB86659FD93ULL;
+  const std::uint64_t hash = (key.words[0] ^ (key.words[1] << 7 | key.words[1] >> 57)) * 0x9E3779B97F4A7C15ULL;
   return static_cast<std::size_t>(hash >> (64 - kSetIndexBits));
 }
 
@@ -267,13 +267,35 @@ struct StoredChars {
 };
 constexpr StoredChars kStoredChars;
 
-// Refills the read-ahead from the current line; false at a line end or at
-// the end of the text.
-bool refill(WindowState& state) {
-  ReadAhead& ahead = state.ahead;
-  ahead.position = 0;
-  ahead.length = state.input.read_line_stretch(ahead.chars, ReadAhead::kCapacity);
-  return ahead.length > 0;
+// What changes with every character: the window's place in its room, the
+// read-ahead position, the output cursor and the counters. The operations
+// below work on a local copy, which the bytes they write cannot alias, so
+// that it stays in registers; the state holds it between the public
+// operations.
+struct Progress {
+  unsigned char* window;
+  std::size_t ahead_position;
+  std::size_t ahead_length;
+  char* out;
+  char* out_end;
+  std::int64_t chars_read;
+  std::int64_t bits_written;
+  std::int64_t words_on_line;
+};
+
+Progress progress_of(const WindowState& state) {
+  return {state.window,        state.ahead.position, state.ahead.length, state.output.cursor(), state.output.end(),
+          state.chars_read, state.bits_written,   state.words_on_line};
+}
+
+void keep_progress(WindowState& state, const Progress& progress) {
+  state.window = progress.window;
+  state.ahead.position = progress.ahead_position;
+  state.ahead.length = progress.ahead_length;
+  state.output.set_cursor(progress.out);
+  state.chars_read = progress.chars_read;
+  state.bits_written = progress.bits_written;
+  state.words_on_line = progress.words_on_line;
 }
 
 // The operations that run once per character, inlined into the loop over the
@@ -282,79 +304,84 @@ bool refill(WindowState& state) {
 // Writes the item of a code word, the word and a blank, after a line end when
 // the current line already holds 20 items. The eight characters of the
 // item's bits are copied, then the blank goes over the 1 after the word.
-[[gnu::always_inline]] inline void emit_code_word(WindowState& state, std::uint8_t item) {
-  constexpr std::size_t kLineEnd = 2;
-  char* out = state.output.room(kLineEnd + 8);
-  char* const start = out;
-  if (state.words_on_line > kItemsPerLine) {
-    *out++ = '\r';
-    *out++ = '\n';
-    state.words_on_line = 1;
+[[gnu::always_inline]] inline void emit_code_word(WindowState& state, Progress& progress, std::uint8_t item) {
+  constexpr std::ptrdiff_t kRoom = 2 + 8;  // a line end and eight characters
+  if (progress.out_end - progress.out < kRoom) {
+    state.output.set_cursor(progress.out);
+    progress.out = state.output.room(kRoom);
+    progress.out_end = state.output.end();
+  }
+  if (progress.words_on_line > kItemsPerLine) {
+    *progress.out++ = '\r';
+    *progress.out++ = '\n';
+    progress.words_on_line = 1;
   }
   const int length = length_of(item);
-  std::memcpy(out, kPatternChars.chars[item], 8);
-  out[length] = ' ';
-  state.output.advance(static_cast<std::size_t>(out - start + length + 1));
-  state.bits_written += length;
-  ++state.words_on_line;
+  std::memcpy(progress.out, kPatternChars.chars[item], 8);
+  progress.out[length] = ' ';
+  progress.out += length + 1;
+  progress.bits_written += length;
+  ++progress.words_on_line;
 }
 
 // Moves positions 2..n+1 one place towards the front; the census follows.
-[[gnu::always_inline]] inline void slide_window(WindowState& state) {
-  const int n = state.window_length;
-  const int leaving = symbol_of(state.window[1]);
-  const int entering = symbol_of(state.window[n + 1]);
-  if (leaving != entering) {
-    count_out(state.census, leaving);
-    count_in(state.census, entering);
-  }
-  if (state.window + n + 2 < state.window_room + kWindowRoom) {
-    ++state.window;
+[[gnu::always_inline]] inline void slide_window(WindowState& state, Progress& progress, int n) {
+  unsigned char*& window = progress.window;
+  // When the same symbol leaves and enters, the two leave the census as it was.
+  count_out(state.census, symbol_of(window[1]));
+  count_in(state.census, symbol_of(window[n + 1]));
+  if (window + n + 2 < state.window_room + kWindowRoom) {
+    ++window;
   } else {
-    std::memmove(state.window_room, state.window + 1, static_cast<std::size_t>(n + 1));
-    state.window = state.window_room;
+    std::memmove(state.window_room, window + 1, static_cast<std::size_t>(n + 1));
+    window = state.window_room;
   }
-  state.window[n + 1] = state.window[n];  // position n + 1 keeps its character until it is read anew
+  window[n + 1] = window[n];  // position n + 1 keeps its character until it is read anew
 }
 
 // Skips line ends and empty lines: afterwards the input is at its end or in
 // front of an ordinary character.
-[[gnu::always_inline]] inline void skip_line_ends(WindowState& state) {
-  ReadAhead& ahead = state.ahead;
-  if (ahead.position < ahead.length) return;
-  while (!refill(state) && !state.input.at_end()) state.input.skip_line_end();
+[[gnu::always_inline]] inline void skip_line_ends(WindowState& state, Progress& progress) {
+  if (progress.ahead_position < progress.ahead_length) return;
+  for (;;) {
+    progress.ahead_position = 0;
+    progress.ahead_length = state.input.read_line_stretch(state.ahead.chars, ReadAhead::kCapacity);
+    if (progress.ahead_length > 0 || state.input.at_end()) return;
+    state.input.skip_line_end();
+  }
 }
 
 // True when no character of the text is left.
-[[gnu::always_inline]] inline bool input_at_end(WindowState& state) {
-  return state.ahead.position == state.ahead.length && state.input.at_end();
+[[gnu::always_inline]] inline bool input_at_end(WindowState& state, const Progress& progress) {
+  return progress.ahead_position == progress.ahead_length && state.input.at_end();
 }
 
 // Reads the next character into window position p, counting it. Call after
 // skip_line_ends, with the input not at its end.
-[[gnu::always_inline]] inline void read_window_char(WindowState& state, int p) {
-  ReadAhead& ahead = state.ahead;
-  state.window[p] = kStoredChars.of[ahead.chars[ahead.position++]];
-  ++state.chars_read;
+[[gnu::always_inline]] inline void read_window_char(WindowState& state, Progress& progress, int p) {
+  progress.window[p] = kStoredChars.of[state.ahead.chars[progress.ahead_position++]];
+  ++progress.chars_read;
 }
 
 // Codes window positions first..n+1: all of them in the first step, the next
 // symbol alone in every later one.
-[[gnu::always_inline]] inline void code_symbols(WindowState& state, int first) {
-  WindowCensus& census = state.census;
-  const int n = state.window_length;
-  const int next = symbol_of(state.window[n + 1]);
+[[gnu::always_inline]] inline void code_symbols(WindowState& state, Progress& progress, int n, int first) {
+  const WindowCensus& census = state.census;
+  const unsigned char* const window = progress.window;
+  const int next = symbol_of(window[n + 1]);
   const bool next_in_window = census.counts[next] != 0;
   // A next symbol that the window lacks gets the escape row after the used rows.
   const int m = used_rows(census) + (next_in_window ? 0 : 1);
   if (m == 1) {
     // The window holds the next symbol alone: no code is built, each symbol is 0.
-    for (int p = first; p <= n + 1; ++p) emit_code_word(state, item_of(0, 1));
+    for (int p = first; p <= n + 1; ++p) emit_code_word(state, progress, item_of(0, 1));
     return;
   }
   const CodeEntry& code = code_for(census, n, m);
-  for (int p = first; p <= n; ++p) emit_code_word(state, code.item_of_row[row_of(census, symbol_of(state.window[p]))]);
-  emit_code_word(state, code.item_of_row[next_in_window ? row_of(census, next) : m]);
+  for (int p = first; p <= n; ++p) {
+    emit_code_word(state, progress, code.item_of_row[row_of(census, symbol_of(window[p]))]);
+  }
+  emit_code_word(state, progress, code.item_of_row[next_in_window ? row_of(census, next) : m]);
 }
 
 }  // namespace
@@ -370,45 +397,55 @@ void take_census(WindowState& state) {
     for (int symbol = 1; symbol <= kAlphabetSize; ++symbol) {
       if (census.counts[symbol] != count) continue;
       census.with_count[count] |= symbol_bit(symbol);
-      recode_count(census, 0, count);
+      census.count_code[0] += kCountPlaces.in_word[0][count];
+      census.count_code[1] += kCountPlaces.in_word[1][count];
       ++row;
     }
   }
 }
 
 void code_window_step(WindowState& state) {
-  code_symbols(state, state.step_mode == 'y' ? 1 : state.window_length + 1);
+  const int n = state.window_length;
+  Progress progress = progress_of(state);
+  code_symbols(state, progress, n, state.step_mode == 'y' ? 1 : n + 1);
+  keep_progress(state, progress);
 }
 
 FillOutcome first_fill(WindowState& state) {
   const int n = state.window_length;
+  Progress progress = progress_of(state);
+  FillOutcome outcome = FillOutcome::full;
   for (int p = 1; p <= n + 1; ++p) {
-    skip_line_ends(state);
-    if (input_at_end(state)) {
-      if (p == 1) return FillOutcome::no_characters;
-      state.window_length = p - 1;
-      state.window[p] = ' ';
-      take_census(state);
-      return FillOutcome::short_input;
+    skip_line_ends(state, progress);
+    if (input_at_end(state, progress)) {
+      outcome = p == 1 ? FillOutcome::no_characters : FillOutcome::short_input;
+      if (p > 1) {
+        state.window_length = p - 1;
+        progress.window[p] = ' ';
+      }
+      break;
     }
-    read_window_char(state, p);
+    read_window_char(state, progress, p);
   }
-  take_census(state);
-  return FillOutcome::full;
+  keep_progress(state, progress);
+  if (outcome != FillOutcome::no_characters) take_census(state);
+  return outcome;
 }
 
 void code_window_text(WindowState& state) {
   state.step_mode = 'y';
   code_window_step(state);
+  state.step_mode = 'n';
   const int n = state.window_length;
+  Progress progress = progress_of(state);
   for (;;) {
-    slide_window(state);
-    state.step_mode = 'n';
-    skip_line_ends(state);
-    if (input_at_end(state)) return;
-    read_window_char(state, n + 1);
-    code_symbols(state, n + 1);
+    slide_window(state, progress, n);
+    skip_line_ends(state, progress);
+    if (input_at_end(state, progress)) break;
+    read_window_char(state, progress, n + 1);
+    code_symbols(state, progress, n, n + 1);
   }
+  keep_progress(state, progress);
 }
 
 }  // namespace window_coder
