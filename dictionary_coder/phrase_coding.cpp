@@ -10,6 +10,15 @@ constexpr int kMaxAlphabet = 65;  // c_language, the largest alphabet
 
 std::uint64_t extended_hash(std::uint64_t hash, unsigned char c) { return (hash + c + 1) * 0x9E3779B97F4A7C15ULL; }
 
+// Phrases are mostly a few characters long, too short to pay for a call.
+bool same_chars(const unsigned char* a, const unsigned char* b, int length) {
+  if (length > 16) return std::memcmp(a, b, static_cast<std::size_t>(length)) == 0;
+  for (int i = 0; i < length; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // The entries of the dictionary as a tree of phrases, so that the coder finds
 // "the current phrase and one character more" with one table look-up instead
 // of comparing it with every entry.
@@ -21,28 +30,19 @@ std::uint64_t extended_hash(std::uint64_t hash, unsigned char c) { return (hash 
 // entry at most, and only phrases of exactly 120 characters (which have no
 // extensions, being the longest) can be held more than once. The holder of
 // a phrase's first n - 1 characters, its parent, is thus unique, and
-// child_[p][symbol] holds the answer: the extension's entry, the highest one
-// among equal 120-character phrases, or 0.
+// the cell of p's row for the symbol holds the answer: the extension's entry,
+// the highest one among equal 120-character phrases, or none. (A cell holds
+// the entry less alphabet_size: extensions are learnt entries, so a byte
+// does, and a row of bytes clears in a few stores.)
 //
 // When an entry's phrase is replaced, its row is cleared and its extensions
 // are left without a parent until a phrase equal to their prefix is stored
 // again; every entry is filed under the hash of its prefix so that the
 // store finds them.
-// Phrases are mostly a few characters long, too short to pay for a call.
-bool same_chars(const unsigned char* a, const unsigned char* b, int length) {
-  if (length > 16) return std::memcmp(a, b, static_cast<std::size_t>(length)) == 0;
-  for (int i = 0; i < length; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 class PhraseTree {
  public:
-  PhraseTree(Dictionary& dictionary, int alphabet_size) : dictionary_(dictionary), row_bytes_(static_cast<std::size_t>(alphabet_size) * 2) {
-    // Entry 0 stands for the empty phrase: its extensions are the alphabet.
+  PhraseTree(Dictionary& dictionary, int alphabet_size) : dictionary_(dictionary), base_(alphabet_size) {
     for (int k = 1; k <= alphabet_size; ++k) {
-      child_[0][k - 1] = static_cast<std::uint16_t>(k);
       Node& node = node_[k];
       node.hash = extended_hash(0, dictionary.entry[k].phrase.data()[0]);
       node.length = 1;
@@ -52,7 +52,10 @@ class PhraseTree {
 
   // The entry of highest index holding phrase(entry) followed by the
   // character of `symbol`; 0 when none does.
-  int extension(int entry, int symbol) const { return child_[entry][symbol]; }
+  int extension(int entry, int symbol) const {
+    const int cell = rows_[entry].cell[symbol];
+    return cell == 0 ? 0 : cell + base_;
+  }
 
   // Stores phrase(found) + c, cut to 120 characters, as the phrase of `slot`;
   // `found` is the highest entry holding its phrase, `symbol` that of c.
@@ -67,9 +70,9 @@ class PhraseTree {
       Node& node = node_[slot];
       node = found_node;
       // The found entry's parent is gone if it was the slot just forgotten.
-      std::uint16_t& answer = child_[found_node.parent][found_node.last_symbol];
-      if (answer == found) {
-        if (answer < slot) answer = static_cast<std::uint16_t>(slot);
+      std::uint8_t& answer = rows_[found_node.parent].cell[found_node.last_symbol];
+      if (answer == cell_of(found)) {
+        if (found < slot) answer = cell_of(slot);
       } else {
         node.parent = kNoParent;
       }
@@ -97,6 +100,8 @@ class PhraseTree {
 
  private:
   static constexpr int kNoParent = kDictionaryCapacity + 1;  // a row no look-up reads
+  static constexpr int kRowWidth = 80;  // kMaxAlphabet rounded up to whole 16-byte stores
+  static_assert(kRowWidth >= kMaxAlphabet);
   static constexpr int kBucketBits = 12;
   static constexpr int kFirstBucket = kDictionaryCapacity + 1;
 
@@ -119,11 +124,14 @@ class PhraseTree {
   void forget(int entry) {
     const Node& node = node_[entry];
     if (node.length < 2) return;  // a free entry that has learnt nothing yet
-    std::uint16_t& answer = child_[node.parent][node.last_symbol];
+    std::uint8_t& answer = rows_[node.parent].cell[node.last_symbol];
     if (node.length == kPhraseCapacity) {
-      if (answer == entry) answer = static_cast<std::uint16_t>(other_holder(entry));
+      if (answer == cell_of(entry)) {
+        const int other = other_holder(entry);
+        answer = other == 0 ? 0 : cell_of(other);
+      }
     } else {
-      answer = answer == entry ? 0 : answer;
+      answer = answer == cell_of(entry) ? 0 : answer;
     }
     clear_row(entry);
     unfile(entry);
@@ -152,18 +160,17 @@ class PhraseTree {
       if (extension.prefix_hash == node.hash && extension.length == node.length + 1 &&
           same_chars(chars_of(other), chars_of(entry), node.length)) {
         extension.parent = static_cast<std::uint16_t>(entry);
-        if (child_[entry][extension.last_symbol] < other) set_extension(entry, extension.last_symbol, other);
+        std::uint8_t& answer = rows_[entry].cell[extension.last_symbol];
+        if (answer < cell_of(other)) answer = cell_of(other);
       }
     }
   }
 
-  void set_extension(int entry, int symbol, int extension) {
-    child_[entry][symbol] = static_cast<std::uint16_t>(extension);
-  }
+  std::uint8_t cell_of(int entry) const { return static_cast<std::uint8_t>(entry - base_); }
 
-  // Only the alphabet's symbols have cells in use. (A size known at run time
-  // also keeps the compiler from clearing the row with a slow string store.)
-  void clear_row(int entry) { std::memset(child_[entry], 0, row_bytes_); }
+  void set_extension(int entry, int symbol, int extension) { rows_[entry].cell[symbol] = cell_of(extension); }
+
+  void clear_row(int entry) { rows_[entry] = Row{}; }
 
   // The chains by prefix hash are doubly linked through next_ and previous_,
   // whose indexes above kDictionaryCapacity are the chains' heads; index 0
@@ -182,9 +189,13 @@ class PhraseTree {
     previous_[next_[entry]] = previous_[entry];
   }
 
+  struct alignas(16) Row {
+    std::uint8_t cell[kRowWidth] = {};
+  };
+
   Dictionary& dictionary_;
-  std::size_t row_bytes_;
-  std::uint16_t child_[kNoParent + 1][kMaxAlphabet] = {};
+  int base_;  // alphabet_size: a cell holds an entry less this
+  Row rows_[kNoParent + 1];
   Node node_[kDictionaryCapacity + 1];
   std::uint16_t next_[kFirstBucket + (1 << kBucketBits)] = {};
   std::uint16_t previous_[kFirstBucket + (1 << kBucketBits)] = {};
@@ -250,7 +261,7 @@ CodingTotals code_text(runtime::TextReader& input, runtime::TextWriter& output, 
   int step = dictionary_size == first_free ? 0 : 1;  // a single free entry takes every new phrase
 
   // The current phrase is the phrase of `found`, the entry of highest index
-  // holding it; entry 0 is the empty phrase before the first character.
+  // holding it; 0 before the text's first character.
   int found = 0;
   CodingTotals totals;
   CodeWordSink sink(output, dictionary, dictionary_size);
@@ -262,6 +273,10 @@ CodingTotals code_text(runtime::TextReader& input, runtime::TextWriter& output, 
       totals.characters_read += static_cast<std::int64_t>(count);
       for (std::size_t i = 0; i < count; ++i) {
         const int symbol = symbol_of_byte[stretch[i]];
+        if (found == 0) {
+          found = symbol + 1;
+          continue;
+        }
         const int longer = tree.extension(found, symbol);
         if (longer != 0) {
           found = longer;

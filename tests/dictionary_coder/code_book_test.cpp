@@ -114,9 +114,9 @@ TEST(NormalizeChar, SmallLettersBecomeCapitalsAndStrangersStops) {
   } cases[] = {
       {TextLanguage::english, "az", "AZ"},
       {TextLanguage::english, "AZ09 .", "AZ09 ."},
-      {TextLanguage::english, ",;\t\r" + runtime::to_cp866("Ам"), "......"},
+      {TextLanguage::english, runtime::to_cp866(",;\t\rАм"), "......"},
       {TextLanguage::russian, runtime::to_cp866("мирапяАЯ"), runtime::to_cp866("МИРАПЯАЯ")},
-      {TextLanguage::russian, "a" + runtime::to_cp866("ёЁ") + "\xB0\xDF", "....."},
+      {TextLanguage::russian, runtime::to_cp866("aёЁ") + "\xB0\xDF", "....."},
       {TextLanguage::c_language, "_{}[]\\|/;,:'!?&=+-*<>%~#^", "_{}[]\\|/;,:'!?&=+-*<>%~#^"},
       {TextLanguage::c_language, "\"$@`x", "....X"},
   };
