@@ -3,6 +3,7 @@
 // the fixed-length code word that stands for it; the three alphabets whose
 // characters seed the first entries; and the set of characters admissible in
 // a run's language.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -39,6 +40,26 @@ class BoundedString {
     static_assert(Capacity >= 16);
     length_ = length < Capacity ? length : Capacity;
     std::memcpy(chars_, source.chars_, length_ <= 16 ? 16 : static_cast<std::size_t>(length_));
+  }
+  // Becomes `source` followed by c, cut to Capacity. A short phrase is built
+  // in two 8-byte words and stored at once, so that reading it back never
+  // waits for stores of other widths to drain. (What lies beyond a string's
+  // length is never looked at.)
+  void assign_extended(const BoundedString& source, unsigned char c) {
+    const int length = source.length_;
+    if (std::endian::native == std::endian::little && length < 16) {
+      std::uint64_t words[2];
+      std::memcpy(words, source.chars_, sizeof words);
+      const int shift = 8 * (length & 7);
+      std::uint64_t& word = words[length >> 3];
+      word = (word & ~(std::uint64_t{0xFF} << shift)) | std::uint64_t{c} << shift;
+      std::memcpy(chars_, words, sizeof words);
+      length_ = length + 1;
+      return;
+    }
+    if (this != &source) std::memcpy(chars_, source.chars_, static_cast<std::size_t>(length));
+    length_ = length;
+    append(c);
   }
   void append(unsigned char c) {
     if (length_ < Capacity) chars_[length_++] = c;

@@ -81,8 +81,7 @@ class PhraseTree {
     }
     forget(slot);
     auto& phrase = dictionary_.entry[slot].phrase;
-    if (slot != found) phrase.assign_prefix(dictionary_.entry[found].phrase, found_node.length);
-    phrase.append(c);
+    phrase.assign_extended(dictionary_.entry[found].phrase, c);
     Node& node = node_[slot];
     node.hash = extended_hash(found_node.hash, c);
     node.prefix_hash = found_node.hash;
