@@ -42,18 +42,25 @@ class BoundedString {
     std::memcpy(chars_, source.chars_, length_ <= 16 ? 16 : static_cast<std::size_t>(length_));
   }
   // Becomes `source` followed by c, cut to Capacity. A short phrase is built
-  // in two 8-byte words and stored at once, so that reading it back never
-  // waits for stores of other widths to drain. (What lies beyond a string's
-  // length is never looked at.)
+  // in two 8-byte words in registers and stored as such, so that reading it
+  // back as words never waits for stores of other widths to drain. (What lies
+  // beyond a string's length is never looked at.)
   void assign_extended(const BoundedString& source, unsigned char c) {
     const int length = source.length_;
     if (std::endian::native == std::endian::little && length < 16) {
-      std::uint64_t words[2];
-      std::memcpy(words, source.chars_, sizeof words);
+      std::uint64_t low = 0;
+      std::uint64_t high = 0;
+      std::memcpy(&low, source.chars_, sizeof low);
+      std::memcpy(&high, source.chars_ + 8, sizeof high);
       const int shift = 8 * (length & 7);
-      std::uint64_t& word = words[length >> 3];
-      word = (word & ~(std::uint64_t{0xFF} << shift)) | std::uint64_t{c} << shift;
-      std::memcpy(chars_, words, sizeof words);
+      const std::uint64_t keep = ~(std::uint64_t{0xFF} << shift);
+      const std::uint64_t put = std::uint64_t{c} << shift;
+      // Selected, not indexed: an indexed pair would go through memory.
+      const bool in_low = length < 8;
+      low = in_low ? (low & keep) | put : low;
+      high = in_low ? high : (high & keep) | put;
+      std::memcpy(chars_, &low, sizeof low);
+      std::memcpy(chars_ + 8, &high, sizeof high);
       length_ = length + 1;
       return;
     }
