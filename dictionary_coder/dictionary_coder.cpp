@@ -75,6 +75,10 @@ void code_text_file(TextLanguage language) {
   output.create(texts.output_file);
   const CodingTotals totals =
       code_text(input, output, dictionary, alphabet, alphabet_size(language), dictionary_size);
+  // Written out before the report: a write that fails (a full disk) ends the
+  // program before a ratio could claim a coded file.
+  output.close();
+  input.close();
 
   if (totals.characters_read == 0) {
     console_write_line(to_cp866("Символов в файле нет"));
@@ -85,8 +89,6 @@ void code_text_file(TextLanguage language) {
     console_write_line(to_cp866("Коэффициент сжатия данных=") + runtime::real_field(ratio, 10, 2) + "%");
   }
   console_write_line();
-  output.close();
-  input.close();
 }
 
 int run_dictionary_coder() {

@@ -80,9 +80,13 @@ int run_window_coder() {
   }
   code_window_text(state);
 
+  // The coded file is written out before the report: a write that fails (a
+  // full disk) ends the program before the ratio and the closing line could
+  // claim a coded file. The console shows nothing before the next read, so
+  // the order is not seen otherwise.
+  close_files(state);
   write_ratio(state);
   runtime::console_write_line(to_cp866("Для выхода нажмите ENTER"));
-  close_files(state);
   return wait_and_end();
 }
 
