@@ -1,0 +1,394 @@
+#include "decoders.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <sstream>
+
+#include "coding_core/huffman.h"
+#include "coding_core/symbol_census.h"
+
+namespace robustness {
+
+namespace {
+
+std::vector<std::string> split(const std::string& text, const std::string& separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + separator.size()) {
+    parts.push_back(text.substr(start, end - start));
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+std::string range(int first, int last) {
+  std::string chars;
+  for (int c = first; c <= last; ++c) chars += static_cast<char>(c);
+  return chars;
+}
+
+// A character as one of the 38 symbols: small Latin letters as capitals,
+// everything outside the letters, digits and the blank as ".".
+char alphabet38_symbol(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 32);
+  const bool kept = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
+  return kept ? c : '.';
+}
+
+std::string at_line(std::size_t k) { return "line " + std::to_string(k + 1) + ": "; }
+
+}  // namespace
+
+std::vector<std::string> text_lines(const std::string& file) {
+  const std::string text = file.substr(0, file.find('\x1A'));
+  std::vector<std::string> lines;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = text.find('\r', i);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(i, end - i));
+    i = end + 1;
+    if (i < text.size() && text[i] == '\n') ++i;
+  }
+  return lines;
+}
+
+// ---------------------------------------------------------------------------
+// huffman_coder
+
+namespace {
+
+// The symbol of each word, from the rows of the printed table, e.g.
+// |  "A"   |    0.5000 |               1 |    1  |
+std::string printed_code(const std::string& console, std::map<std::string, char>& symbol_of) {
+  std::istringstream lines(console);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("|  \"", 0) != 0) continue;
+    const std::vector<std::string> fields = split(line, "|");
+    if (fields.size() < 4 || fields[3].find_first_not_of(' ') == std::string::npos) return "a table row without a word";
+    std::string word = fields[3].substr(fields[3].find_first_not_of(' '));
+    word = word.substr(0, word.find(' '));
+    if (!symbol_of.emplace(word, line[4]).second) return "the word " + word + " twice in the table";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string huffman_mismatch(const std::string& text, const std::string& console, const std::string& coded) {
+  std::map<std::string, char> symbol_of;
+  if (const std::string wrong = printed_code(console, symbol_of); !wrong.empty()) return wrong;
+  const std::vector<std::string> lines = text_lines(text);
+  const std::vector<std::string> coded_lines = split(coded, "\r\n");
+  if (coded_lines.size() != lines.size() + 1 || !coded_lines.back().empty()) {
+    return std::to_string(lines.size()) + " lines coded as " + std::to_string(coded_lines.size()) +
+           " pieces, the last one not empty";
+  }
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    // The digits are decoded as a prefix code, and the blanks must fall
+    // exactly after each word.
+    std::string decoded;
+    std::string rewritten;
+    std::string word;
+    for (char c : coded_lines[k]) {
+      if (c == ' ') continue;
+      word += c;
+      const auto found = symbol_of.find(word);
+      if (found == symbol_of.end()) continue;
+      decoded += found->second;
+      rewritten += word + " ";
+      word.clear();
+    }
+    if (!word.empty()) return at_line(k) + "digits " + word + " left over";
+    if (rewritten != coded_lines[k]) return at_line(k) + "a blank out of place";
+    std::string seen;
+    for (char c : lines[k].substr(0, 255)) seen += alphabet38_symbol(c);
+    if (decoded != seen) return at_line(k) + "decoded " + decoded + " instead of " + seen;
+  }
+  return "";
+}
+
+// ---------------------------------------------------------------------------
+// window_coder
+
+namespace {
+
+using coding_core::CodeBook;
+using coding_core::SymbolTable;
+
+// The code of one step: words by symbol, and the escape word (empty when the
+// code has no escape row) that stands for every symbol the window lacks.
+struct StepCode {
+  std::map<std::string, char> symbol_of;
+  std::string escape_word;
+};
+
+std::string row_word(const CodeBook& book, int row) {
+  std::string word;
+  for (int p = 1; p <= coding_core::kWordPositions; ++p) {
+    if (book.words[row][p] != ' ') word += book.words[row][p];
+  }
+  return word;
+}
+
+// The code built from the window's census, with an escape row or without,
+// by the library's straightforward construction.
+StepCode window_code(const std::string& window, bool with_escape) {
+  SymbolTable table;
+  coding_core::reset_symbol_table(table);
+  for (char c : window) {
+    auto& count = table.rows[coding_core::classify_symbol(static_cast<unsigned char>(c))].count;
+    count = count + 1;
+  }
+  const long double n = static_cast<long double>(window.size());
+  for (int r = 1; r <= coding_core::kAlphabetSize; ++r) table.rows[r].probability = table.rows[r].count / n;
+  coding_core::sort_by_probability(table);
+  int m = coding_core::count_used_symbols(table);
+  if (with_escape) ++m;  // the row after the used ones, count and probability 0
+  StepCode code;
+  if (m == 1) {
+    code.symbol_of["0"] = static_cast<char>(static_cast<long double>(table.rows[1].code));
+    return code;
+  }
+  CodeBook book;
+  coding_core::fill_code_book(book, ' ');
+  coding_core::huffman_code(table, book, m);
+  const int used = with_escape ? m - 1 : m;
+  for (int r = 1; r <= used; ++r) {
+    code.symbol_of[row_word(book, r)] = static_cast<char>(static_cast<long double>(table.rows[r].code));
+  }
+  if (with_escape) code.escape_word = row_word(book, m);
+  return code;
+}
+
+// The codes of the windows met so far, by census: censuses repeat.
+class WindowCodes {
+ public:
+  const std::pair<StepCode, StepCode>& of(const std::string& window) {
+    std::string census(coding_core::kAlphabetSize + 1, '\0');
+    for (char c : window) ++census[static_cast<std::size_t>(coding_core::classify_symbol(static_cast<unsigned char>(c)))];
+    auto known = codes_.find(census);
+    if (known == codes_.end()) {
+      known = codes_.emplace(census, std::make_pair(window_code(window, false), window_code(window, true))).first;
+    }
+    return known->second;
+  }
+
+ private:
+  std::map<std::string, std::pair<StepCode, StepCode>> codes_;
+};
+
+bool holds_symbol(const std::string& window, char symbol) {
+  return std::any_of(window.begin(), window.end(), [symbol](char c) { return alphabet38_symbol(c) == symbol; });
+}
+
+// Decodes one item with the codes of the window before it; `truth` is what
+// the text has there, used only for an escape.
+std::string decode_window_item(const std::string& item, const std::string& window, char truth, WindowCodes& codes,
+                               char& symbol) {
+  const auto& [plain, escaped] = codes.of(window);
+  const auto found = plain.symbol_of.find(item);
+  const bool is_escape = item == escaped.escape_word;
+  if (found != plain.symbol_of.end() && is_escape) return "the item " + item + " is ambiguous";
+  if (found != plain.symbol_of.end()) {
+    symbol = found->second;
+    return "";
+  }
+  if (!is_escape) return "the item " + item + " is no word of its window's code";
+  symbol = alphabet38_symbol(truth);
+  if (holds_symbol(window, symbol)) return "an escape for a symbol its window holds";
+  return "";
+}
+
+}  // namespace
+
+std::string window_mismatch(const std::string& text, int window_length, const std::string& coded) {
+  // The characters as the coder reads them: line ends skipped, small letters
+  // kept, everything outside the letters, digits and the blank as ".".
+  std::string stream;
+  for (const std::string& line : text_lines(text)) {
+    for (char c : line) stream += ((c >= 'a' && c <= 'z') || alphabet38_symbol(c) != '.') ? c : '.';
+  }
+  if (stream.empty()) return coded.empty() ? "" : "a coded file for a text without characters";
+  if (stream.size() <= static_cast<std::size_t>(window_length)) stream += ' ';  // the window shrinks, a blank follows
+
+  std::vector<std::string> items;
+  const std::vector<std::string> lines = split(coded, "\r\n");
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    std::vector<std::string> words = split(lines[k], " ");
+    if (!words.back().empty()) return at_line(k) + "no blank after its last item";
+    words.pop_back();
+    const bool last = k + 1 == lines.size();
+    if (last ? words.empty() || words.size() > 20 : words.size() != 20) {
+      return at_line(k) + std::to_string(words.size()) + " items";
+    }
+    items.insert(items.end(), words.begin(), words.end());
+  }
+  if (items.size() != stream.size()) {
+    return std::to_string(items.size()) + " items for " + std::to_string(stream.size()) + " characters";
+  }
+
+  // The first step codes the first window with the code of its own census,
+  // which has an escape row exactly when the symbol after it is not in it.
+  WindowCodes codes;
+  const std::size_t first = std::min(static_cast<std::size_t>(window_length), stream.size() - 1);
+  std::string window = stream.substr(0, first);
+  char after = 0;
+  if (std::string wrong = decode_window_item(items[first], window, stream[first], codes, after); !wrong.empty()) {
+    return "item " + std::to_string(first + 1) + ": " + wrong;
+  }
+  const auto& [plain, escaped] = codes.of(window);
+  const StepCode& code = holds_symbol(window, after) ? plain : escaped;
+  std::string decoded;
+  for (std::size_t i = 0; i < first; ++i) {
+    const auto found = code.symbol_of.find(items[i]);
+    decoded += found == code.symbol_of.end() ? '?' : found->second;
+  }
+  decoded += after;
+  for (std::size_t i = first + 1; i < items.size(); ++i) {
+    window = window.substr(1) + stream[i - 1];
+    char symbol = 0;
+    if (std::string wrong = decode_window_item(items[i], window, stream[i], codes, symbol); !wrong.empty()) {
+      return "item " + std::to_string(i + 1) + ": " + wrong;
+    }
+    decoded += symbol;
+  }
+  std::string seen;
+  for (char c : stream) seen += alphabet38_symbol(c);
+  if (decoded != seen) {
+    const auto differ = std::mismatch(decoded.begin(), decoded.end(), seen.begin()).first - decoded.begin();
+    return "the symbols differ from item " + std::to_string(differ + 1);
+  }
+  return "";
+}
+
+// ---------------------------------------------------------------------------
+// dictionary_coder
+
+const std::string& alphabet_of(Language language) {
+  static const std::string kDigitsBlankStop = range('0', '9') + " .";
+  static const std::string kEnglish = range('A', 'Z') + kDigitsBlankStop;
+  static const std::string kRussian = range(128, 159) + kDigitsBlankStop;
+  static const std::string kC = kEnglish + "_{}()[]\\|/;,:'!?&=+-*<>%~#^";
+  switch (language) {
+    case Language::russian: return kRussian;
+    case Language::c_language: return kC;
+    case Language::english: break;
+  }
+  return kEnglish;
+}
+
+const char* output_of(Language language) {
+  switch (language) {
+    case Language::russian: return "russ.txt";
+    case Language::c_language: return "yazikC.txt";
+    case Language::english: break;
+  }
+  return "angl.txt";
+}
+
+namespace {
+
+// A character as the coder sees it: small Latin and CP866 Cyrillic letters as
+// capitals, then whatever the alphabet lacks as ".".
+char dictionary_symbol(unsigned char c, const std::string& alphabet) {
+  if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+  if (c >= 160 && c <= 175) c = static_cast<unsigned char>(c - 32);
+  if (c >= 224 && c <= 239) c = static_cast<unsigned char>(c - 80);
+  return alphabet.find(static_cast<char>(c)) == std::string::npos ? '.' : static_cast<char>(c);
+}
+
+// The dictionary as the coder fills it: the alphabet in entries 1 and up;
+// every new phrase is the one last found and the first character of the
+// next, cut to 120 characters, stored in the slot that walks up and down the
+// free entries, each end entry taking two phrases in a row.
+class DictionaryDecoder {
+ public:
+  DictionaryDecoder(const std::string& alphabet, int size)
+      : size_(size), first_free_(static_cast<int>(alphabet.size()) + 1), slot_(first_free_),
+        step_(size == first_free_ ? 0 : 1) {
+    for (std::size_t k = 0; k < alphabet.size(); ++k) phrase_[k + 1] = alphabet.substr(k, 1);
+  }
+
+  // The phrase of the next code word's entry, or an empty string when no
+  // phrase can be meant.
+  std::string next(int entry) {
+    if (entry < 1 || entry > size_) return "";
+    if (previous_.empty()) {
+      previous_ = phrase_[static_cast<std::size_t>(entry)];
+      return previous_.size() == 1 ? previous_ : "";
+    }
+    // The phrase that did not fit was stored before this word's phrase was
+    // looked up; when this word's entry is that very slot, its first
+    // character is the last phrase's first.
+    const std::string current = entry == slot_ ? (previous_ + previous_[0]).substr(0, 120)
+                                               : phrase_[static_cast<std::size_t>(entry)];
+    if (current.empty()) return "";
+    phrase_[static_cast<std::size_t>(slot_)] = (previous_ + current[0]).substr(0, 120);
+    if (step_ == 0) {
+    } else if (slot_ == size_ && step_ == 1) {
+      step_ = -1;
+    } else if (slot_ == first_free_ && step_ == -1) {
+      step_ = 1;
+    } else {
+      slot_ += step_;
+    }
+    previous_ = current;
+    return current;
+  }
+
+ private:
+  int size_;
+  int first_free_;
+  int slot_;
+  int step_;
+  std::array<std::string, 257> phrase_;
+  std::string previous_;
+};
+
+}  // namespace
+
+std::string dictionary_mismatch(const std::string& text, Language language, int size, const std::string& coded) {
+  const std::string& alphabet = alphabet_of(language);
+  int length = 1;
+  while ((1 << length) < size) ++length;
+  const std::vector<std::string> lines = text_lines(text);
+  const std::vector<std::string> coded_lines = split(coded, "\r\n");
+  if (coded_lines.size() != lines.size() + 1) {
+    return std::to_string(lines.size()) + " lines coded in " + std::to_string(coded_lines.size());
+  }
+  DictionaryDecoder decoder(alphabet, size);
+  std::string decoded;
+  std::size_t read = 0;
+  for (std::size_t k = 0; k < coded_lines.size(); ++k) {
+    const std::string& digits = coded_lines[k];
+    if (digits.find_first_not_of("01") != std::string::npos) return at_line(k) + "not only digits";
+    if (digits.size() % static_cast<std::size_t>(length) != 0) return at_line(k) + "not whole words";
+    for (std::size_t i = 0; i < digits.size(); i += static_cast<std::size_t>(length)) {
+      const int entry = std::stoi(digits.substr(i, static_cast<std::size_t>(length)), nullptr, 2) + 1;
+      const std::string phrase = decoder.next(entry);
+      if (phrase.empty()) return at_line(k) + "entry " + std::to_string(entry) + " holds no phrase";
+      decoded += phrase;
+    }
+    // A line's words end within it, the phrase open at its end still to be
+    // written; the last line holds that last word alone.
+    if (k < lines.size()) {
+      read += lines[k].size();
+      if (read == 0 ? !decoded.empty() : decoded.size() >= read) return at_line(k) + "wrote the phrase still open at its end";
+    } else if (digits.size() != (read == 0 ? 0u : static_cast<std::size_t>(length))) {
+      return "the last line does not hold the last word alone";
+    }
+  }
+  std::string seen;
+  for (const std::string& line : lines) {
+    for (char c : line) seen += dictionary_symbol(static_cast<unsigned char>(c), alphabet);
+  }
+  if (decoded != seen) {
+    const auto differ = std::mismatch(decoded.begin(), decoded.end(), seen.begin(), seen.end()).first - decoded.begin();
+    return "the decoded text differs from character " + std::to_string(differ + 1);
+  }
+  return "";
+}
+
+}  // namespace robustness
