@@ -184,7 +184,10 @@ bool holds_symbol(const std::string& window, char symbol) {
 }
 
 // Decodes one item with the codes of the window before it; `truth` is what
-// the text has there, used only for an escape.
+// the text has there, used only for an escape. An item that is both a word
+// of the plain code and the escape word would be a fault of the code itself:
+// over every census of a window of 1 to 50 characters the escape word is no
+// word of the plain code.
 std::string decode_window_item(const std::string& item, const std::string& window, char truth, WindowCodes& codes,
                                char& symbol) {
   const auto& [plain, escaped] = codes.of(window);
