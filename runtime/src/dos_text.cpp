@@ -225,9 +225,9 @@ void TextWriter::write_char(char c) {
 }
 
 char* TextWriter::reserve() {
-  // Writing out the first block as soon as it is full leaves at least one
-  // block of room, and only the little beyond it to move.
-  if (filled_ >= kRoom) write_out(kRoom);
+  // Writing out every whole page once a block is full leaves more than a
+  // block of room, and less than a page to move.
+  if (filled_ >= kRoom) write_out(filled_ - filled_ % kPage);
   return buffer_ + filled_;
 }
 

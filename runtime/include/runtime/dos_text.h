@@ -98,9 +98,9 @@ class TextWriter {
   void write_char(char c);
   void end_line();
   // Room for at least kRoom bytes at the end of what is buffered, made by
-  // writing out a block when one is full; commit(n) then takes the first n
-  // bytes put there. Lets a caller build its output in place instead of
-  // copying it in.
+  // writing out the buffer's whole pages once a block is full; commit(n)
+  // then takes the first n bytes put there. Lets a caller build its output
+  // in place instead of copying it in.
   static constexpr std::size_t kRoom = 1 << 16;
   char* reserve();
   void commit(std::size_t size) { filled_ += size; }
@@ -115,9 +115,10 @@ class TextWriter {
 
   int fd_ = -1;
   std::string path_;
-  // The file is written in whole blocks of kRoom bytes until it is closed:
-  // the system writes a file much faster in whole pages than when every
-  // write call leaves a page half filled.
+  // The file is written in whole pages until it is closed: the system
+  // writes a file much faster so than when every write leaves a page half
+  // filled.
+  static constexpr std::size_t kPage = 4096;
   char buffer_[2 * kRoom];
   std::size_t filled_ = 0;
 };
