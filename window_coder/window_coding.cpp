@@ -51,14 +51,10 @@ constexpr CountPlaces kCountPlaces;
 
 std::uint64_t symbol_bit(int symbol) { return std::uint64_t{1} << symbol; }
 
-// Counted by halves, quarters and bytes: the machines the program is built
-// for need not have an instruction for it.
-int bits_set(std::uint64_t x) {
-  x = x - ((x >> 1) & 0x5555555555555555ULL);
-  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-  return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
-}
+// The machines the program is built for need not have an instruction for it:
+// the loop over the text is built twice (code_window_text), and the copy that
+// uses the instruction runs where the processor has it.
+int bits_set(std::uint64_t x) { return std::popcount(x); }
 
 // One more of the symbol: the rows of its old count start one row later.
 [[gnu::always_inline]] inline void count_in(WindowCensus& census, int symbol) {
@@ -121,7 +117,6 @@ static_assert(sizeof(CodeEntry) == 64, "a code is one cache line");
 std::uint8_t item_of(std::uint32_t word, std::uint32_t length) {
   return static_cast<std::uint8_t>((word << 1 | 1) << (kLongestWord - length));
 }
-int length_of(std::uint8_t item) { return kLongestWord - std::countr_zero(item); }
 
 // 32768 sets of 2 codes, 4 MB: the store stays the same size whatever the
 // text. A new code takes the place of the one of its set used longer ago. A
@@ -243,16 +238,22 @@ const double* probabilities_for(int n) {
   return set[way];
 }
 
-// The characters of every 8-bit pattern, the highest bit first.
-struct PatternChars {
+// What an item puts out: the word's characters, then its blank, and the
+// word's length. The eight characters are copied whole, the ones after the
+// blank being written over by the next item.
+struct ItemTexts {
   char chars[256][8];
-  constexpr PatternChars() : chars() {
-    for (int pattern = 0; pattern < 256; ++pattern) {
-      for (int i = 0; i < 8; ++i) chars[pattern][i] = (pattern >> (7 - i) & 1) != 0 ? '1' : '0';
+  std::uint8_t length[256];
+  constexpr ItemTexts() : chars(), length() {
+    for (int item = 1; item < 256; ++item) {
+      const int word_length = kLongestWord - std::countr_zero(static_cast<unsigned>(item));
+      for (int i = 0; i < 8; ++i) chars[item][i] = (item >> (7 - i) & 1) != 0 ? '1' : '0';
+      chars[item][word_length] = ' ';
+      length[item] = static_cast<std::uint8_t>(word_length);
     }
   }
 };
-constexpr PatternChars kPatternChars;
+constexpr ItemTexts kItemTexts;
 
 // What the window stores for every byte read: the blank, the digits and the
 // Latin letters as read, '.' for every other byte.
@@ -302,8 +303,7 @@ void keep_progress(WindowState& state, const Progress& progress) {
 // text.
 
 // Writes the item of a code word, the word and a blank, after a line end when
-// the current line already holds 20 items. The eight characters of the
-// item's bits are copied, then the blank goes over the 1 after the word.
+// the current line already holds 20 items.
 [[gnu::always_inline]] inline void emit_code_word(WindowState& state, Progress& progress, std::uint8_t item) {
   constexpr std::ptrdiff_t kRoom = 2 + 8;  // a line end and eight characters
   if (progress.out_end - progress.out < kRoom) {
@@ -316,9 +316,8 @@ void keep_progress(WindowState& state, const Progress& progress) {
     *progress.out++ = '\n';
     progress.words_on_line = 1;
   }
-  const int length = length_of(item);
-  std::memcpy(progress.out, kPatternChars.chars[item], 8);
-  progress.out[length] = ' ';
+  const int length = kItemTexts.length[item];
+  std::memcpy(progress.out, kItemTexts.chars[item], 8);
   progress.out += length + 1;
   progress.bits_written += length;
   ++progress.words_on_line;
@@ -432,7 +431,7 @@ FillOutcome first_fill(WindowState& state) {
   return outcome;
 }
 
-void code_window_text(WindowState& state) {
+[[gnu::target_clones("popcnt", "default")]] void code_window_text(WindowState& state) {
   state.step_mode = 'y';
   code_window_step(state);
   state.step_mode = 'n';
