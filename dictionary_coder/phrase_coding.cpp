@@ -200,8 +200,9 @@ class PhraseTree {
   std::uint16_t previous_[kFirstBucket + (1 << kBucketBits)] = {};
 };
 
-// Gathers the code words in a buffer of its own, each copied as one 8-byte
-// word: they are a few digits each, too short to hand over one by one.
+// Puts the code words straight into the writer's buffer, each copied as one
+// 8-byte word: they are a few digits each, too short to hand over one by one,
+// and building them in place saves copying them there.
 class CodeWordSink {
  public:
   CodeWordSink(runtime::TextWriter& output, const Dictionary& dictionary, int dictionary_size) : output_(output) {
@@ -215,28 +216,37 @@ class CodeWordSink {
   int word_length() const { return length_; }
 
   void write_word(int entry) {
-    if (filled_ > kCapacity) flush();
-    std::memcpy(buffer_ + filled_, &digits_[entry], sizeof digits_[entry]);
-    filled_ += static_cast<std::size_t>(length_);
+    if (end_ - cursor_ < kLongestPut) renew();
+    std::memcpy(cursor_, &digits_[entry], sizeof digits_[entry]);
+    cursor_ += length_;
   }
   void end_line() {
-    if (filled_ > kCapacity) flush();
-    buffer_[filled_++] = '\r';
-    buffer_[filled_++] = '\n';
+    if (end_ - cursor_ < kLongestPut) renew();
+    cursor_[0] = '\r';
+    cursor_[1] = '\n';
+    cursor_ += 2;
   }
+  // Hands what is built to the writer.
   void flush() {
-    output_.write(std::string_view(buffer_, filled_));
-    filled_ = 0;
+    output_.commit(static_cast<std::size_t>(cursor_ - start_));
+    start_ = cursor_ = end_ = nullptr;
   }
 
  private:
-  static constexpr std::size_t kCapacity = 1 << 14;
+  static constexpr std::ptrdiff_t kLongestPut = sizeof(std::uint64_t);
+
+  void renew() {
+    flush();
+    start_ = cursor_ = output_.reserve();
+    end_ = start_ + runtime::TextWriter::kRoom;
+  }
 
   runtime::TextWriter& output_;
   std::uint64_t digits_[kDictionaryCapacity + 1] = {};  // the code word's digits, L <= 8 of them
   int length_ = 0;
-  char buffer_[kCapacity + sizeof(std::uint64_t)];
-  std::size_t filled_ = 0;
+  char* start_ = nullptr;  // where the writer's room began
+  char* cursor_ = nullptr;
+  char* end_ = nullptr;
 };
 
 }  // namespace
