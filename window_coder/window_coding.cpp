@@ -110,7 +110,10 @@ constexpr int kLongestWord = 7;
 struct alignas(64) CodeEntry {
   CodeKey key;
   std::uint8_t item_of_row[kAlphabetSize + 1];
-  std::uint8_t way_used_last;  // kept in way 0 of a set
+  // When the code was last used, by characters read: a new code takes the
+  // place of the one of its set used longer ago. Kept in the code's own line
+  // so that a hit touches nothing else.
+  std::uint32_t last_used;
 };
 static_assert(sizeof(CodeEntry) == 64, "a code is one cache line");
 
@@ -223,17 +226,18 @@ const double* probabilities_for(int n) {
   code.key = key;
 }
 
-[[gnu::always_inline]] inline const CodeEntry& code_for(const WindowCensus& census, int n, int m) {
+[[gnu::always_inline]] inline const CodeEntry& code_for(const WindowCensus& census, int n, int m, std::uint32_t now) {
   const CodeKey key = key_of(census, n, m);
   CodeEntry* const set = code_store[set_of(key)];
   for (int way = 0; way < kWays; ++way) {
     if (set[way].key == key) {
-      set[0].way_used_last = static_cast<std::uint8_t>(way);
+      set[way].last_used = now;
       return set[way];
     }
   }
-  const int way = 1 - set[0].way_used_last;
-  set[0].way_used_last = static_cast<std::uint8_t>(way);
+  // A place not yet used has last_used 0 and comes first.
+  const int way = set[1].last_used < set[0].last_used ? 1 : 0;
+  set[way].last_used = now;
   build_code(set[way], census, key);
   return set[way];
 }
@@ -376,7 +380,7 @@ void keep_progress(WindowState& state, const Progress& progress) {
     for (int p = first; p <= n + 1; ++p) emit_code_word(state, progress, item_of(0, 1));
     return;
   }
-  const CodeEntry& code = code_for(census, n, m);
+  const CodeEntry& code = code_for(census, n, m, static_cast<std::uint32_t>(progress.chars_read));
   for (int p = first; p <= n; ++p) {
     emit_code_word(state, progress, code.item_of_row[row_of(census, symbol_of(window[p]))]);
   }
