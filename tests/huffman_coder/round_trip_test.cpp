@@ -15,6 +15,8 @@
 
 namespace {
 
+using test_support::split;
+
 // The words of the printed table rows, e.g. |  "A"   |    0.5000 |    1 |  ...
 std::map<std::string, char> printed_code(const std::string& out) {
   std::map<std::string, char> symbol_of;
@@ -26,16 +28,6 @@ std::map<std::string, char> printed_code(const std::string& out) {
     EXPECT_TRUE(symbol_of.emplace(word, line[4]).second) << "word twice: " << word;
   }
   return symbol_of;
-}
-
-std::vector<std::string> split(const std::string& text, const std::string& separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + separator.size()) {
-    parts.push_back(text.substr(start, end - start));
-  }
-  parts.push_back(text.substr(start));
-  return parts;
 }
 
 TEST(HuffmanCoderRoundTrip, CodedLinesDecodeToTheSymbolsOfTheirLines) {

@@ -7,20 +7,13 @@
 
 #include "coding_core/huffman.h"
 #include "coding_core/symbol_census.h"
+#include "support/program_run.h"
 
 namespace robustness {
 
 namespace {
 
-std::vector<std::string> split(const std::string& text, const std::string& separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + separator.size()) {
-    parts.push_back(text.substr(start, end - start));
-  }
-  parts.push_back(text.substr(start));
-  return parts;
-}
+using test_support::split;
 
 std::string range(int first, int last) {
   std::string chars;

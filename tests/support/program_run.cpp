@@ -207,6 +207,16 @@ ProgramRun run_program(const std::string& binary, const RunOptions& options) {
   return run;
 }
 
+std::vector<std::string> split(const std::string& text, const std::string& separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + separator.size()) {
+    parts.push_back(text.substr(start, end - start));
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
 std::string printable(const std::string& bytes) {
   std::string shown;
   for (unsigned char c : bytes) {

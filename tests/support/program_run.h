@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -37,6 +38,10 @@ ProgramRun run_program(const std::string& binary, const RunOptions& options);
 // A fresh empty temporary folder; remove_tree removes it again.
 std::string make_temp_folder();
 void remove_tree(const std::string& path);
+
+// The parts of `text` between the separators (one part more than separators);
+// coded files split at "\r\n" into their lines, and lines at " " into words.
+std::vector<std::string> split(const std::string& text, const std::string& separator);
 
 // Shows bytes readably in a failure message: CP866 as UTF-8, control bytes escaped.
 std::string printable(const std::string& bytes);
