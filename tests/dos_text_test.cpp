@@ -1,5 +1,7 @@
 #include "runtime/dos_text.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -148,8 +150,9 @@ TEST_F(DosTextTest, WriterEndsLinesWithCrLf) {
     writer.write("01 ");
     writer.end_line();
     writer.write(std::string(100000, '1'));
-    // Output built in place, in pieces that straddle the writer's blocks.
-    for (int k = 0; k < 40; ++k) {
+    // Output built in place, in pieces that straddle the writer's blocks,
+    // past the size from which the file's blocks are reserved ahead.
+    for (int k = 0; k < 300; ++k) {
       char* room = writer.reserve();
       std::memset(room, '0' + k % 2, 10000);
       writer.commit(10000);
@@ -159,8 +162,12 @@ TEST_F(DosTextTest, WriterEndsLinesWithCrLf) {
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string in_place;
-  for (int k = 0; k < 40; ++k) in_place += std::string(10000, static_cast<char>('0' + k % 2));
+  for (int k = 0; k < 300; ++k) in_place += std::string(10000, static_cast<char>('0' + k % 2));
   EXPECT_EQ(bytes, "01 \r\n" + std::string(100000, '1') + in_place);
+  // The blocks reserved past the end are given back.
+  struct stat status {};
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_LE(status.st_blocks * 512, status.st_size + (1 << 16));
 }
 
 TEST(DosTextDeathTest, WriteFailuresAreFatal) {

@@ -195,9 +195,21 @@ void TextWriter::create(const std::string& path) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) fatal_cannot_create(path);
   fd_ = fd;
+  written_ = reserved_ = 0;
+}
+
+void TextWriter::reserve_blocks(std::uint64_t end) {
+  const std::uint64_t from = std::max(reserved_, written_);
+  const std::uint64_t to = std::max(end, from + kReserveStep);
+  // A file system that cannot reserve, or a disk too full for a whole step,
+  // only leaves the writes to allocate as they go.
+  if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(from), static_cast<off_t>(to - from)) == 0) {
+    reserved_ = to;
+  }
 }
 
 void TextWriter::write_out(std::size_t size) {
+  if (written_ >= kReserveStep && written_ + size > reserved_) reserve_blocks(written_ + size);
   std::size_t done = 0;
   while (done < size) {
     const ssize_t written = ::write(fd_, buffer_ + done, size - done);
@@ -205,6 +217,7 @@ void TextWriter::write_out(std::size_t size) {
     if (written <= 0) fatal_write_error(path_);
     done += static_cast<std::size_t>(written);
   }
+  written_ += size;
   std::memmove(buffer_, buffer_ + size, filled_ - size);
   filled_ -= size;
 }
@@ -236,6 +249,8 @@ void TextWriter::end_line() { write("\r\n"); }
 void TextWriter::close() {
   if (fd_ < 0) return;
   flush();
+  // Cutting the file at its own size gives back the blocks reserved past it.
+  if (reserved_ > written_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) fatal_write_error(path_);
   const int result = ::close(fd_);
   fd_ = -1;
   if (result != 0 && errno != EINTR) fatal_write_error(path_);
