@@ -59,7 +59,11 @@ std::string generated_text(unsigned seed, const TextShape& shape) {
     if (k + 1 == count && end < 30) break;  // a last line without a line end
     text += end < 80 ? "\r\n" : "\r";
   }
-  if (percent(random) < 15) text += "\x1A" + palette.substr(0, 3) + "\r\n";
+  if (percent(random) < 15) {  // text after byte 26, which no coder may see
+    text += '\x1A';
+    text += palette.substr(0, 3);
+    text += "\r\n";
+  }
   return text;
 }
 
