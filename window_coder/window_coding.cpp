@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "coding_core/huffman.h"
+#include "runtime/cpu_dispatch.h"
 #include "runtime/real.h"
 #include "window_coder.h"
 
@@ -435,7 +436,7 @@ FillOutcome first_fill(WindowState& state) {
   return outcome;
 }
 
-[[gnu::target_clones("popcnt", "default")]] void code_window_text(WindowState& state) {
+RUNTIME_CLONED_FOR("popcnt") void code_window_text(WindowState& state) {
   state.step_mode = 'y';
   code_window_step(state);
   state.step_mode = 'n';

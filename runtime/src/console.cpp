@@ -1,16 +1,9 @@
 #include "runtime/console.h"
 
-#include <iconv.h>
-#include <langinfo.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <clocale>
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 
+#include "platform.h"
 #include "runtime/fatal.h"
 
 namespace runtime {
@@ -22,61 +15,17 @@ std::string& output_buffer() {
   return buffer;
 }
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 void flush_at_exit() { console_flush(); }
 
 void prepare_output() {
   static bool prepared = false;
   if (prepared) return;
   prepared = true;
-  // A reader that went away makes the write fail (and the program report it)
-  // instead of killing the program with a signal.
-  std::signal(SIGPIPE, SIG_IGN);
+  platform::prepare_console();
   std::atexit(flush_at_exit);
 }
 
 }  // namespace
-
-bool terminal_wants_utf8(int fd) {
-  if (!::isatty(fd)) return false;
-  static const bool utf8_locale = [] {
-    std::setlocale(LC_CTYPE, "");
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-  }();
-  return utf8_locale;
-}
-
-std::string cp866_to_utf8(std::string_view cp866) {
-  static iconv_t converter = iconv_open("UTF-8", "CP866");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(cp866);
-  std::string out(cp866.size() * 3, '\0');
-  char* in_pointer = const_cast<char*>(cp866.data());
-  std::size_t in_left = cp866.size();
-  char* out_pointer = out.data();
-  std::size_t out_left = out.size();
-  // CP866 is stateless and every byte has a character, so one call converts
-  // the whole text; a byte iconv still refuses is passed on as it is.
-  while (in_left > 0) {
-    if (iconv(converter, &in_pointer, &in_left, &out_pointer, &out_left) == static_cast<std::size_t>(-1)) {
-      if (out_left == 0) break;
-      *out_pointer++ = *in_pointer++;
-      --in_left;
-      --out_left;
-    }
-  }
-  out.resize(out.size() - out_left);
-  return out;
-}
 
 void console_write(std::string_view cp866) {
   prepare_output();
@@ -91,13 +40,12 @@ void console_write_line(std::string_view cp866) {
 }
 
 void console_flush() {
+  prepare_output();
   std::string& buffer = output_buffer();
   if (buffer.empty()) return;
   std::string pending;
   pending.swap(buffer);
-  const bool ok = terminal_wants_utf8(STDOUT_FILENO) ? write_all(STDOUT_FILENO, cp866_to_utf8(pending))
-                                                     : write_all(STDOUT_FILENO, pending);
-  if (!ok) fatal_console_write();
+  if (!platform::write_console(platform::kStandardOutput, pending)) fatal_console_write();
 }
 
 ConsoleInput ConsoleInput::from_bytes(std::string bytes) {
@@ -114,17 +62,14 @@ int ConsoleInput::peek() {
   }
   buffer_.resize(1 << 12);
   position_ = 0;
-  for (;;) {
-    const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {  // the end of input, or an input that cannot be read any further
-      buffer_.clear();
-      at_end_ = true;
-      return -1;
-    }
-    buffer_.resize(static_cast<std::size_t>(got));
-    return static_cast<unsigned char>(buffer_[0]);
+  const long got = platform::read_console(fd_, buffer_.data(), buffer_.size());
+  if (got <= 0) {  // the end of input, or an input that cannot be read any further
+    buffer_.clear();
+    at_end_ = true;
+    return -1;
   }
+  buffer_.resize(static_cast<std::size_t>(got));
+  return static_cast<unsigned char>(buffer_[0]);
 }
 
 int ConsoleInput::get() {
@@ -211,7 +156,8 @@ ConsoleInput::NumberReply ConsoleInput::read_number() {
 }
 
 ConsoleInput& console_input() {
-  static ConsoleInput input(STDIN_FILENO);
+  prepare_output();
+  static ConsoleInput input(platform::kStandardInput);
   return input;
 }
 

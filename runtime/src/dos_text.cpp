@@ -1,13 +1,9 @@
 #include "runtime/dos_text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
+#include "platform.h"
 #include "runtime/fatal.h"
 
 namespace runtime {
@@ -33,16 +29,8 @@ TextReader::~TextReader() { close(); }
 bool TextReader::open(const std::string& path) {
   close();
   if (!usable_path(path)) return false;
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = platform::open_for_reading(path);
   if (fd < 0) return false;
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-    ::close(fd);
-    return false;
-  }
   fd_ = fd;
   path_ = path;
   position_ = filled_ = 0;
@@ -57,15 +45,12 @@ bool TextReader::open(const std::string& path) {
 }
 
 void TextReader::close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) platform::close_file(fd_);
   fd_ = -1;
 }
 
 long TextReader::read_more() {
-  ssize_t got = 0;
-  do {
-    got = ::read(fd_, buffer_ + filled_, sizeof buffer_ - filled_);
-  } while (got < 0 && errno == EINTR);
+  const long got = platform::read_some(fd_, buffer_ + filled_, sizeof buffer_ - filled_);
   if (got <= 0) {
     if (got == 0) text_ended_ = true;
     return got;
@@ -182,17 +167,14 @@ void TextReader::read_text_line(LineBuffer& line) {
 }
 
 TextWriter::~TextWriter() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) platform::close_file(fd_);
 }
 
 void TextWriter::create(const std::string& path) {
   path_ = path;
   filled_ = 0;
   if (!usable_path(path)) fatal_cannot_create(path);
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = platform::create_for_writing(path);
   if (fd < 0) fatal_cannot_create(path);
   fd_ = fd;
   written_ = reserved_ = 0;
@@ -203,20 +185,12 @@ void TextWriter::reserve_blocks(std::uint64_t end) {
   const std::uint64_t to = std::max(end, from + kReserveStep);
   // A file system that cannot reserve, or a disk too full for a whole step,
   // only leaves the writes to allocate as they go.
-  if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(from), static_cast<off_t>(to - from)) == 0) {
-    reserved_ = to;
-  }
+  if (platform::reserve_space(fd_, from, to - from)) reserved_ = to;
 }
 
 void TextWriter::write_out(std::size_t size) {
   if (written_ >= kReserveStep && written_ + size > reserved_) reserve_blocks(written_ + size);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t written = ::write(fd_, buffer_ + done, size - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) fatal_write_error(path_);
-    done += static_cast<std::size_t>(written);
-  }
+  if (!platform::write_all(fd_, buffer_, size)) fatal_write_error(path_);
   written_ += size;
   std::memmove(buffer_, buffer_ + size, filled_ - size);
   filled_ -= size;
@@ -250,10 +224,10 @@ void TextWriter::close() {
   if (fd_ < 0) return;
   flush();
   // Cutting the file at its own size gives back the blocks reserved past it.
-  if (reserved_ > written_ && ::ftruncate(fd_, static_cast<off_t>(written_)) != 0) fatal_write_error(path_);
-  const int result = ::close(fd_);
+  if (reserved_ > written_ && !platform::truncate_file(fd_, written_)) fatal_write_error(path_);
+  const bool closed = platform::close_file(fd_);
   fd_ = -1;
-  if (result != 0 && errno != EINTR) fatal_write_error(path_);
+  if (!closed) fatal_write_error(path_);
 }
 
 }  // namespace runtime

@@ -1,24 +1,15 @@
 #include "runtime/fatal.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
+#include "platform.h"
 #include "runtime/console.h"
 #include "runtime/cp866.h"
 
 namespace runtime {
 
 namespace {
-
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written <= 0) return;  // nowhere left to report to
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
 
 [[noreturn]] void fatal_about_file(std::string_view utf8_text, std::string_view file_name) {
   std::string message = to_cp866(utf8_text);
@@ -37,7 +28,8 @@ void fatal_error(std::string_view cp866_message) {
   }
   std::string line(cp866_message);
   line += '\n';
-  write_all(STDERR_FILENO, terminal_wants_utf8(STDERR_FILENO) ? cp866_to_utf8(line) : line);
+  // A report that cannot be written has nowhere left to go; the status still says it.
+  platform::write_console(platform::kStandardError, line);
   std::_Exit(1);
 }
 

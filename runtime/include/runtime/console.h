@@ -1,8 +1,8 @@
 #pragma once
 // The console dialogue. Everything written is CP866; when standard output (or
-// standard error) is a terminal whose locale uses UTF-8 it is converted to
-// UTF-8 on the way out, while pipes and files get the CP866 bytes. What the
-// user types is never converted and never echoed by the program.
+// standard error) is a terminal that shows another encoding it is converted on
+// the way out, while pipes and files get the CP866 bytes. What the user types
+// is never echoed by the program.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,10 +16,9 @@ void console_write_line(std::string_view cp866 = {});
 // Writes out everything buffered; a failed write is fatal.
 void console_flush();
 
-// Converts CP866 bytes to UTF-8 with iconv (for a UTF-8 terminal).
+// Converts CP866 bytes to UTF-8 with the platform's converter (for a UTF-8
+// terminal, and for showing CP866 bytes readably).
 std::string cp866_to_utf8(std::string_view cp866);
-// True when the descriptor is a terminal and the locale's character set is UTF-8.
-bool terminal_wants_utf8(int fd);
 
 // Lines typed by the user, read through a buffer. A line ends at a line feed;
 // a carriage return directly before it belongs to the line end. Only the first

@@ -1,0 +1,76 @@
+#pragma once
+// What the runtime asks of the operating system, in one place. Each platform
+// has its own files behind this header (files-posix.cpp and console-posix.cpp
+// for Linux, the POSIX file calls also serving the browser build); nothing
+// outside runtime/src includes it.
+//
+// Names are the bytes the program holds (CP866 text typed by the user, with
+// ".txt" appended); a platform whose file system speaks another encoding
+// converts them here. Descriptors are plain ints on every platform.
+//
+// The same files also define the public functions that differ by platform:
+// same_existing_file (file_identity.h) and cp866_to_utf8 (console.h).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace runtime::platform {
+
+// --- Files -----------------------------------------------------------------
+
+// Opens an existing file for reading. Returns -1 when the name names no file
+// that can be read (missing, a folder, not allowed, a name the system cannot
+// hold); errno then tells why.
+int open_for_reading(const std::string& path);
+
+// Creates the file for writing, or empties an existing one. Returns -1, with
+// errno telling why, when that cannot be done.
+int create_for_writing(const std::string& path);
+
+// Reads up to `size` bytes: the count read, 0 at the end of the file, or -1
+// on an error. An interrupted call is retried.
+long read_some(int fd, void* buffer, std::size_t size);
+
+// Writes all the bytes; false when the system refuses part of them. An
+// interrupted call is retried: this is the one rule for every write the
+// programs make, to files and to the console alike.
+bool write_all(int fd, const void* bytes, std::size_t size);
+
+// Closes the descriptor; false when the system reports that written data was
+// lost on the way (an interrupted close is not such a loss).
+bool close_file(int fd);
+
+// Asks the file system to hold blocks for [from, from + size) without changing
+// the file's size, so that a large output is laid out in long runs. False when
+// the platform or file system cannot; the writes then allocate as they go.
+bool reserve_space(int fd, std::uint64_t from, std::uint64_t size);
+
+// Cuts the file to `size` bytes (gives back blocks reserved past its end).
+bool truncate_file(int fd, std::uint64_t size);
+
+// --- Console ---------------------------------------------------------------
+
+// The standard streams, as descriptors.
+inline constexpr int kStandardInput = 0;
+inline constexpr int kStandardOutput = 1;
+inline constexpr int kStandardError = 2;
+
+// Readies the standard streams once, before the first write: a reader of the
+// output that goes away must make a write fail rather than end the program,
+// and the streams carry bytes unchanged.
+void prepare_console();
+
+// Writes CP866 text to a standard stream: converted for a terminal that shows
+// another encoding, as bytes to a pipe or a file. False when the write fails.
+bool write_console(int fd, std::string_view cp866);
+
+// Reads what the user typed, as CP866 bytes: the count read, 0 at the end of
+// input, -1 when it cannot be read any further.
+long read_console(int fd, char* buffer, std::size_t size);
+
+// True when the stream is a terminal that shows UTF-8 (text typed there
+// arrives as UTF-8, so a name typed there is shown back unconverted).
+bool terminal_shows_utf8(int fd);
+
+}  // namespace runtime::platform
