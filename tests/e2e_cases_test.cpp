@@ -1,10 +1,11 @@
 // Runs every case of tests/e2e/*.cases against the program the file is named
 // after and compares standard output, standard error, the exit status and
-// every file left in the folder, byte for byte.
-#include <dirent.h>
+// every file left in the folder, byte for byte. The runner cannot pass by
+// accident: read_case_folder refuses a missing or empty folder and two cases
+// of one test name, and a refusal ends the runner (and so the test discovery
+// of the build) with the reason.
 #include <unistd.h>
 
-#include <algorithm>
 #include <iostream>
 #include <set>
 
@@ -16,18 +17,24 @@
 #ifndef E2E_CASES_DIR
 #error "E2E_CASES_DIR must name the folder of the cases files"
 #endif
+#ifndef CODING_CASE_PLATFORM
+#error "CODING_CASE_PLATFORM must name the platform the cases run on (linux, windows, wasm)"
+#endif
 
 namespace {
 
 using test_support::ExpectedRun;
 using test_support::printable;
 
-class CaseTest : public testing::Test {
+class CaseRun : public testing::Test {
  public:
-  explicit CaseTest(ExpectedRun expected) : expected_(std::move(expected)) {}
+  explicit CaseRun(ExpectedRun expected) : expected_(std::move(expected)) {}
 
   void TestBody() override {
     SCOPED_TRACE(expected_.source);
+    for (const std::string& platform : expected_.skip_on) {
+      if (platform == CODING_CASE_PLATFORM) GTEST_SKIP() << expected_.skip_reason;
+    }
     test_support::RunOptions options;
     options.files = expected_.input_files;
     options.input = expected_.input;
@@ -42,7 +49,7 @@ class CaseTest : public testing::Test {
       }
     };
     const std::string binary = test_support::program_path(expected_.program);
-    ASSERT_EQ(::access(binary.c_str(), X_OK), 0) << "not built: " << binary;
+    ASSERT_EQ(::access(binary.c_str(), F_OK), 0) << "not built: " << binary;
     const test_support::ProgramRun run = test_support::run_program(binary, options);
 
     ASSERT_FALSE(run.timed_out) << "the program did not end";
@@ -67,11 +74,11 @@ class CaseTest : public testing::Test {
       const auto want = wanted.find(name);
       const auto got = run.files.find(name);
       if (want == wanted.end()) {
-        ADD_FAILURE() << "unexpected file left: " << name << "\n" << printable(got->second);
+        ADD_FAILURE() << "unexpected file left: " << printable(name) << "\n" << printable(got->second);
       } else if (got == run.files.end()) {
-        ADD_FAILURE() << "missing file: " << name;
+        ADD_FAILURE() << "missing file: " << printable(name);
       } else {
-        EXPECT_EQ(printable(got->second), printable(want->second)) << "file " << name;
+        EXPECT_EQ(printable(got->second), printable(want->second)) << "file " << printable(name);
       }
     }
   }
@@ -80,32 +87,10 @@ class CaseTest : public testing::Test {
   ExpectedRun expected_;
 };
 
-std::string test_name(const std::string& text) {
-  std::string name;
-  for (char c : text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-}
-
 void register_cases() {
-  const std::string folder = E2E_CASES_DIR;
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  std::vector<std::string> files;
-  while (dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name.size() > 6 && name.compare(name.size() - 6, 6, ".cases") == 0) files.push_back(name);
-  }
-  ::closedir(dir);
-  std::sort(files.begin(), files.end());
-  for (const std::string& file : files) {
-    const std::string program = file.substr(0, file.size() - 6);
-    for (ExpectedRun& run : test_support::parse_case_file(folder + "/" + file, program)) {
-      const std::string suite = "e2e_" + program;
-      const std::string name = test_name(run.name);
-      const std::string source = run.source;
-      testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
-                            [run]() -> testing::Test* { return new CaseTest(run); });
-    }
+  for (const test_support::CaseTest& test : test_support::read_case_folder(E2E_CASES_DIR)) {
+    testing::RegisterTest(test.suite.c_str(), test.name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                          [run = test.run]() -> testing::Test* { return new CaseRun(run); });
   }
 }
 

@@ -1,6 +1,10 @@
 #include "case_file.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 #include "runtime/cp866.h"
@@ -9,6 +13,12 @@ namespace test_support {
 
 namespace {
 
+// What a table row puts where the content says \{answer} and \{output}.
+struct RowValues {
+  std::string answer;
+  std::string output;
+};
+
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -16,18 +26,7 @@ int hex_digit(char c) {
   return -1;
 }
 
-std::string decode_text(const std::string& text, bool& keep_line_end);
-
-}  // namespace
-
-std::string decode_case_line(const std::string& line, bool& keep_line_end) {
-  keep_line_end = true;
-  return decode_text(line, keep_line_end);
-}
-
-namespace {
-
-std::string decode_text(const std::string& text, bool& keep_line_end) {
+std::string decode_text(const std::string& text, bool& keep_line_end, const RowValues* row) {
   std::string bytes;
   std::string literal;  // UTF-8 text waiting to be turned into CP866
   auto flush_literal = [&] {
@@ -60,14 +59,23 @@ std::string decode_text(const std::string& text, bool& keep_line_end) {
         break;
       }
       case '{': {
-        const std::size_t colon = text.find(':', i);
         const std::size_t close = text.find('}', i);
-        if (colon == std::string::npos || close == std::string::npos || colon > close) {
+        if (close == std::string::npos) throw std::runtime_error("\\{ without its }");
+        const std::string inside = text.substr(i + 1, close - i - 1);
+        if (inside == "answer" || inside == "output") {
+          if (row == nullptr) throw std::runtime_error("\\{" + inside + "} outside a table (a case with @row lines)");
+          bytes += inside == "answer" ? row->answer : row->output;
+          i = close;
+          break;
+        }
+        const std::size_t colon = inside.find(':');
+        if (colon == std::string::npos || colon == 0 ||
+            inside.find_first_not_of("0123456789") != colon) {
           throw std::runtime_error("bad \\{N:TEXT} escape");
         }
-        const long count = std::stol(text.substr(i + 1, colon - i - 1));
+        const long count = std::stol(inside.substr(0, colon));
         bool ignored = true;
-        const std::string unit = decode_text(text.substr(colon + 1, close - colon - 1), ignored);
+        const std::string unit = decode_text(inside.substr(colon + 1), ignored, row);
         for (long k = 0; k < count; ++k) bytes += unit;
         i = close;
         break;
@@ -77,6 +85,13 @@ std::string decode_text(const std::string& text, bool& keep_line_end) {
   }
   flush_literal();
   return bytes;
+}
+
+std::string decode_name(const std::string& text, const RowValues* row) {
+  bool ignored = true;
+  const std::string name = decode_text(text, ignored, row);
+  if (name.empty()) throw std::runtime_error("an empty name");
+  return name;
 }
 
 std::string rest_after(const std::string& line, const std::string& directive) {
@@ -91,78 +106,281 @@ bool starts_with(const std::string& line, const std::string& directive) {
          (line.size() == directive.size() || line[directive.size()] == ' ');
 }
 
+enum class BlockKind { kFile, kExpect, kStdin, kStdout, kStderr };
+
+struct Line {
+  int number;
+  std::string text;
+};
+
+struct Block {
+  BlockKind kind;
+  Line name;  // of the file, for kFile and kExpect
+  std::vector<Line> lines;
+};
+
+struct Link {
+  bool soft;
+  Line name;
+  std::string target;
+};
+
+struct Row {
+  Line answer;
+  std::string output;
+};
+
+// A case as written, before its escapes are read: a table's rows each read it
+// again with their own answer and output.
+struct WrittenCase {
+  std::string name;
+  int number = 0;
+  std::vector<Block> blocks;
+  std::vector<Line> folders;
+  std::vector<Link> links;
+  std::vector<Row> rows;
+  int exit_status = 0;
+  std::vector<std::string> skip_on;
+  std::string skip_reason;
+};
+
+class CaseFileReader {
+ public:
+  CaseFileReader(std::string path, std::string program) : path_(std::move(path)), program_(std::move(program)) {}
+
+  std::vector<ExpectedRun> read() {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path_);
+    std::string line;
+    while (std::getline(in, line)) {
+      ++number_;
+      if (!line.empty() && line[0] == '@') {
+        directive(line);
+      } else if (current_ && block_ != nullptr) {
+        block_->lines.push_back({number_, line});
+      }  // else a note between cases, or before a case's first block
+    }
+    if (current_) fail(number_, "the last case has no @end");
+    return std::move(runs_);
+  }
+
+ private:
+  [[noreturn]] void fail(int number, const std::string& why) const {
+    throw std::runtime_error(path_ + ":" + std::to_string(number) + ": " + why);
+  }
+
+  void directive(const std::string& line) {
+    if (starts_with(line, "@case")) {
+      if (current_) fail(number_, "@case before the @end of the previous case");
+      written_ = WrittenCase{};
+      written_.name = rest_after(line, "@case");
+      written_.number = number_;
+      current_ = true;
+      block_ = nullptr;
+      return;
+    }
+    if (!current_) fail(number_, "directive outside a case: " + line);
+    block_ = nullptr;
+    auto open_block = [&](BlockKind kind, const std::string& name) {
+      written_.blocks.push_back({kind, {number_, name}, {}});
+      block_ = &written_.blocks.back();
+    };
+    if (starts_with(line, "@end")) {
+      finish();
+      current_ = false;
+    } else if (starts_with(line, "@file")) {
+      open_block(BlockKind::kFile, rest_after(line, "@file"));
+    } else if (starts_with(line, "@expect")) {
+      open_block(BlockKind::kExpect, rest_after(line, "@expect"));
+    } else if (starts_with(line, "@stdin")) {
+      open_block(BlockKind::kStdin, "");
+    } else if (starts_with(line, "@stdout")) {
+      open_block(BlockKind::kStdout, "");
+    } else if (starts_with(line, "@stderr")) {
+      open_block(BlockKind::kStderr, "");
+    } else if (starts_with(line, "@exit")) {
+      try {
+        written_.exit_status = std::stoi(rest_after(line, "@exit"));
+      } catch (const std::exception&) {
+        fail(number_, "@exit needs a number");
+      }
+    } else if (starts_with(line, "@folder")) {
+      written_.folders.push_back({number_, rest_after(line, "@folder")});
+    } else if (starts_with(line, "@symlink") || starts_with(line, "@hardlink")) {
+      const bool soft = starts_with(line, "@symlink");
+      const std::string rest = rest_after(line, soft ? "@symlink" : "@hardlink");
+      const std::size_t blank = rest.find(' ');
+      if (blank == std::string::npos) fail(number_, "a link needs NAME and TARGET");
+      written_.links.push_back({soft, {number_, rest.substr(0, blank)}, rest.substr(blank + 1)});
+    } else if (starts_with(line, "@skip-on")) {
+      skip_on(rest_after(line, "@skip-on"));
+    } else if (starts_with(line, "@row")) {
+      const std::string rest = line.substr(4);
+      if (rest.empty() || rest[0] != ' ') fail(number_, "@row needs an answer");
+      const std::size_t bar = rest.find(" | ");
+      Row row{{number_, rest_after(rest.substr(0, bar), "")}, ""};
+      if (bar != std::string::npos) row.output = rest_after(rest.substr(bar + 3), "");
+      written_.rows.push_back(std::move(row));
+    } else {
+      fail(number_, "unknown directive: " + line);
+    }
+  }
+
+  void skip_on(const std::string& rest) {
+    const std::size_t colon = rest.find(':');
+    if (colon == std::string::npos) fail(number_, "@skip-on PLATFORM...: REASON needs its reason");
+    written_.skip_reason = rest_after(rest.substr(colon + 1), "");
+    if (written_.skip_reason.empty()) fail(number_, "@skip-on needs a reason after the colon");
+    std::string platforms = rest.substr(0, colon) + " ";
+    for (std::size_t start = 0, blank; (blank = platforms.find(' ', start)) != std::string::npos; start = blank + 1) {
+      const std::string platform = platforms.substr(start, blank - start);
+      if (platform.empty()) continue;
+      if (platform != "windows" && platform != "wasm" && platform != "linux") {
+        fail(number_, "@skip-on knows the platforms windows, wasm and linux, not " + platform);
+      }
+      written_.skip_on.push_back(platform);
+    }
+    if (written_.skip_on.empty()) fail(number_, "@skip-on names no platform");
+  }
+
+  void finish() {
+    const std::size_t slot = written_.name.find("{answer}");
+    if (written_.rows.empty()) {
+      if (slot != std::string::npos) fail(written_.number, "a case named with {answer} needs @row lines");
+      runs_.push_back(expand(nullptr, nullptr));
+      return;
+    }
+    if (slot == std::string::npos) fail(written_.number, "a table's name must hold {answer}, which names its rows");
+    for (const Row& row : written_.rows) {
+      RowValues values;
+      bool ignored = true;
+      try {
+        values.answer = decode_text(row.answer.text, ignored, nullptr);
+        values.output = decode_text(row.output, ignored, nullptr);
+      } catch (const std::exception& error) {
+        fail(row.answer.number, error.what());
+      }
+      runs_.push_back(expand(&row, &values));
+    }
+  }
+
+  ExpectedRun expand(const Row* row, const RowValues* values) const {
+    ExpectedRun run;
+    run.program = program_;
+    run.name = written_.name;
+    run.source = path_ + ":" + std::to_string(written_.number);
+    if (row != nullptr) {
+      run.name.replace(run.name.find("{answer}"), 8, row->answer.text);
+      run.source += " (row at line " + std::to_string(row->answer.number) + ")";
+    }
+    run.exit_status = written_.exit_status;
+    run.skip_on = written_.skip_on;
+    run.skip_reason = written_.skip_reason;
+    auto name = [&](const Line& line) {
+      try {
+        return decode_name(line.text, values);
+      } catch (const std::exception& error) {
+        fail(line.number, error.what());
+      }
+    };
+    for (const Block& block : written_.blocks) {
+      std::string* target = nullptr;
+      const char* line_end = "\n";
+      switch (block.kind) {
+        case BlockKind::kFile: target = &run.input_files[name(block.name)]; line_end = "\r\n"; break;
+        case BlockKind::kExpect: target = &run.expected_files[name(block.name)]; line_end = "\r\n"; break;
+        case BlockKind::kStdin: target = &run.input; break;
+        case BlockKind::kStdout: target = &run.out; break;
+        case BlockKind::kStderr: target = &run.err; break;
+      }
+      for (const Line& line : block.lines) {
+        bool keep_line_end = true;
+        try {
+          *target += decode_text(line.text, keep_line_end, values);
+        } catch (const std::exception& error) {
+          fail(line.number, error.what());
+        }
+        if (keep_line_end) *target += line_end;
+      }
+    }
+    for (const Line& folder : written_.folders) run.folders.push_back(name(folder));
+    for (const Link& link : written_.links) {
+      (link.soft ? run.symlinks : run.hardlinks).emplace_back(name(link.name), name({link.name.number, link.target}));
+    }
+    return run;
+  }
+
+  std::string path_;
+  std::string program_;
+  std::vector<ExpectedRun> runs_;
+  WrittenCase written_;
+  bool current_ = false;
+  Block* block_ = nullptr;  // where content lines go
+  int number_ = 0;
+};
+
 }  // namespace
 
+std::string decode_case_line(const std::string& line, bool& keep_line_end) {
+  keep_line_end = true;
+  return decode_text(line, keep_line_end, nullptr);
+}
+
 std::vector<ExpectedRun> parse_case_file(const std::string& path, const std::string& program) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::vector<ExpectedRun> runs;
-  ExpectedRun* current = nullptr;
-  std::string* block = nullptr;  // where content lines go
-  const char* line_end = "\n";
-  std::string line;
-  int number = 0;
-  auto fail = [&](const std::string& why) {
-    throw std::runtime_error(path + ":" + std::to_string(number) + ": " + why);
-  };
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line[0] == '@') {
-      if (starts_with(line, "@case")) {
-        if (current != nullptr) fail("@case before the @end of the previous case");
-        runs.emplace_back();
-        current = &runs.back();
-        current->program = program;
-        current->name = rest_after(line, "@case");
-        current->source = path + ":" + std::to_string(number);
-        block = nullptr;
-        continue;
-      }
-      if (current == nullptr) fail("directive outside a case: " + line);
-      block = nullptr;
-      if (starts_with(line, "@end")) {
-        current = nullptr;
-      } else if (starts_with(line, "@file")) {
-        block = &current->input_files[rest_after(line, "@file")];
-        line_end = "\r\n";
-      } else if (starts_with(line, "@expect")) {
-        block = &current->expected_files[rest_after(line, "@expect")];
-        line_end = "\r\n";
-      } else if (starts_with(line, "@stdin")) {
-        block = &current->input;
-        line_end = "\n";
-      } else if (starts_with(line, "@stdout")) {
-        block = &current->out;
-        line_end = "\n";
-      } else if (starts_with(line, "@stderr")) {
-        block = &current->err;
-        line_end = "\n";
-      } else if (starts_with(line, "@exit")) {
-        current->exit_status = std::stoi(rest_after(line, "@exit"));
-      } else if (starts_with(line, "@folder")) {
-        current->folders.push_back(rest_after(line, "@folder"));
-      } else if (starts_with(line, "@symlink") || starts_with(line, "@hardlink")) {
-        const bool soft = starts_with(line, "@symlink");
-        const std::string rest = rest_after(line, soft ? "@symlink" : "@hardlink");
-        const std::size_t blank = rest.find(' ');
-        if (blank == std::string::npos) fail("a link needs NAME and TARGET");
-        (soft ? current->symlinks : current->hardlinks).emplace_back(rest.substr(0, blank), rest.substr(blank + 1));
-      } else {
-        fail("unknown directive: " + line);
-      }
-      continue;
-    }
-    if (current == nullptr || block == nullptr) continue;  // notes between cases, or before a case's first block
-    bool keep_line_end = true;
-    try {
-      *block += decode_case_line(line, keep_line_end);
-    } catch (const std::exception& error) {
-      fail(error.what());
-    }
-    if (keep_line_end) *block += line_end;
+  return CaseFileReader(path, program).read();
+}
+
+std::vector<CaseTest> read_case_folder(const std::string& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) throw std::runtime_error("no cases folder " + folder);
+  std::vector<std::string> programs;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::filesystem::path& path = entry.path();
+    if (path.extension() == ".cases" && !path.stem().empty()) programs.push_back(path.stem().string());
   }
-  if (current != nullptr) fail("the last case has no @end");
-  return runs;
+  if (programs.empty()) throw std::runtime_error("no .cases file in " + folder);
+  std::sort(programs.begin(), programs.end());
+  std::vector<CaseTest> tests;
+  std::map<std::string, std::size_t> by_test_name;  // "suite.name" -> place in tests
+  for (const std::string& program : programs) {
+    const std::string path = folder + "/" + program + ".cases";
+    std::vector<ExpectedRun> runs = parse_case_file(path, program);
+    if (runs.empty()) throw std::runtime_error("no case in " + path);
+    for (ExpectedRun& run : runs) {
+      CaseTest test{"e2e_" + program, case_test_name(run.name), {}};
+      if (test.name.empty()) throw std::runtime_error(run.source + ": a case needs a name of letters or digits");
+      const std::string full_name = test.suite + "." + test.name;
+      const auto [place, added] = by_test_name.emplace(full_name, tests.size());
+      if (!added) {
+        const ExpectedRun& first = tests[place->second].run;
+        throw std::runtime_error("two cases share the test name " + full_name + ": \"" + first.name + "\" (" +
+                                 first.source + ") and \"" + run.name + "\" (" + run.source + ")");
+      }
+      test.run = std::move(run);
+      tests.push_back(std::move(test));
+    }
+  }
+  return tests;
+}
+
+std::string case_test_name(const std::string& case_name) {
+  std::string name;
+  auto separate = [&name] {
+    if (!name.empty() && name.back() != '_') name += '_';
+  };
+  for (const char c : case_name) {
+    if (std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 128) {
+      name += c;
+    } else if (c == '+' || c == '-' || c == '$') {
+      separate();
+      name += c == '+' ? "plus" : c == '-' ? "minus" : "dollar";
+      separate();
+    } else {
+      separate();
+    }
+  }
+  if (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
 }
 
 }  // namespace test_support

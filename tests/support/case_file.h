@@ -11,6 +11,10 @@
 //   @symlink NAME TARGET         a symbolic link made before the run
 //   @hardlink NAME TARGET        a hard link made before the run
 //   @exit 1                      the expected exit status (0 when absent)
+//   @skip-on windows wasm: WHY   the case is reported as skipped, with WHY, when
+//                                the runner is built for one of these platforms
+//                                (windows, wasm, linux); see CODING_CASE_PLATFORM
+//   @row ANSWER | OUTPUT         one row of a table (see below)
 //   @end                         ends the case
 //
 // Lines between cases, and lines of a case before its first block, are notes.
@@ -18,7 +22,17 @@
 // Every line of a block is content, blank lines included. The text is written
 // in UTF-8 and compared as CP866. Escapes: \r \n \t \\ \xHH (a raw byte, not
 // converted), \{N:TEXT} (TEXT repeated N times), and a lone \ at the end of a
-// line, which leaves that line without its line end.
+// line, which leaves that line without its line end. The names of files,
+// folders and links are read the same way (UTF-8 meant as CP866, the same
+// escapes), so "\x20" ends a name in a blank and "\xD0\xBA" names the UTF-8
+// bytes themselves.
+//
+// A table: a case whose @row lines each make one case of their own, for runs
+// that differ only in one typed answer and what the program prints for it.
+// The content says \{answer} where the row's ANSWER goes and \{output} where
+// its OUTPUT goes (empty when the row has no " | OUTPUT"); both are read with
+// the escapes above. The case's name must hold {answer}, which each row's
+// name takes the ANSWER for, as written.
 //
 // After the run the folder must hold exactly the input files (unchanged unless
 // an @expect names them), the folders and links made, and the expected files.
@@ -31,7 +45,7 @@ namespace test_support {
 struct ExpectedRun {
   std::string program;
   std::string name;
-  std::string source;  // file:line of the @case, for failure messages
+  std::string source;  // file:line of the @case (and of the @row), for failure messages
   std::map<std::string, std::string> input_files;
   std::string input;
   std::string out;
@@ -41,12 +55,33 @@ struct ExpectedRun {
   std::vector<std::string> folders;
   std::vector<std::pair<std::string, std::string>> symlinks;   // name, target
   std::vector<std::pair<std::string, std::string>> hardlinks;  // name, target
+  std::vector<std::string> skip_on;  // platforms the case cannot run on
+  std::string skip_reason;
 };
 
 // Parses one cases file; throws std::runtime_error with the line on a mistake.
 std::vector<ExpectedRun> parse_case_file(const std::string& path, const std::string& program);
 
+// One case as GoogleTest knows it: suite "e2e_PROGRAM", name case_test_name.
+struct CaseTest {
+  std::string suite;
+  std::string name;
+  ExpectedRun run;
+};
+
+// Every case of every FOLDER/PROGRAM.cases, in the order of the file names
+// and of the cases in each file. Throws std::runtime_error when the folder is
+// missing or holds no cases file, a cases file holds no case, or two cases
+// come to the same test name (naming both).
+std::vector<CaseTest> read_case_folder(const std::string& folder);
+
 // Turns one content line (without its physical line end) into bytes.
 std::string decode_case_line(const std::string& line, bool& keep_line_end);
+
+// The name GoogleTest and CTest know a case by: letters and digits kept, the
+// signs + - $ spelled out (they tell number answers apart), every other run of
+// characters one "_". Different cases may still meet in one name; the runner
+// refuses that.
+std::string case_test_name(const std::string& case_name);
 
 }  // namespace test_support

@@ -23,11 +23,22 @@
 #ifndef TEST_BUILD_DIR
 #error "TEST_BUILD_DIR must name the build folder"
 #endif
+#ifndef CODING_PROGRAM_LAUNCHER
+#error "CODING_PROGRAM_LAUNCHER must list the launcher's words, each a string and a comma (or nothing)"
+#endif
 
 namespace test_support {
 
 std::string program_path(const std::string& program) {
   return std::string(TEST_BUILD_DIR) + "/" + program + "/" + program;
+}
+
+std::vector<std::string> program_command(const std::string& binary) {
+  const char* const launcher[] = {CODING_PROGRAM_LAUNCHER nullptr};
+  std::vector<std::string> command;
+  for (const char* const* word = launcher; *word != nullptr; ++word) command.emplace_back(*word);
+  command.push_back(binary);
+  return command;
 }
 
 std::string make_temp_folder() {
@@ -124,7 +135,10 @@ ProgramRun run_program(const std::string& binary, const RunOptions& options) {
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+  std::vector<std::string> command = program_command(binary);
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
 
   const pid_t child = ::vfork();
   if (child < 0) throw std::runtime_error("vfork failed");
@@ -136,7 +150,7 @@ ProgramRun run_program(const std::string& binary, const RunOptions& options) {
       ::close(fd);
     }
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    ::execve(binary.c_str(), argv, envp.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(to_child[0]);

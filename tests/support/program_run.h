@@ -31,7 +31,13 @@ struct RunOptions {
 };
 
 // The path of a program built by this project, e.g. program_path("entropy_meter").
+// The one place that says where the programs are.
 std::string program_path(const std::string& program);
+
+// The command that starts a program: the words of the CMake cache variable
+// CODING_PROGRAM_LAUNCHER (none by default), then the program's path.
+// run_program starts every program this way.
+std::vector<std::string> program_command(const std::string& binary);
 
 ProgramRun run_program(const std::string& binary, const RunOptions& options);
 
