@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "runtime/output_cursor.h"
+
 namespace dictionary_coder {
 
 namespace {
@@ -205,7 +207,7 @@ class PhraseTree {
 // and building them in place saves copying them there.
 class CodeWordSink {
  public:
-  CodeWordSink(runtime::TextWriter& output, const Dictionary& dictionary, int dictionary_size) : output_(output) {
+  CodeWordSink(runtime::TextWriter& output, const Dictionary& dictionary, int dictionary_size) : out_(output) {
     for (int k = 1; k <= dictionary_size; ++k) {
       const auto& word = dictionary.entry[k].code_word;
       std::memcpy(&digits_[k], word.data(), static_cast<std::size_t>(word.size()));
@@ -216,37 +218,22 @@ class CodeWordSink {
   int word_length() const { return length_; }
 
   void write_word(int entry) {
-    if (end_ - cursor_ < kLongestPut) renew();
-    std::memcpy(cursor_, &digits_[entry], sizeof digits_[entry]);
-    cursor_ += length_;
+    std::memcpy(out_.room(sizeof digits_[entry]), &digits_[entry], sizeof digits_[entry]);
+    out_.advance(static_cast<std::size_t>(length_));
   }
   void end_line() {
-    if (end_ - cursor_ < kLongestPut) renew();
-    cursor_[0] = '\r';
-    cursor_[1] = '\n';
-    cursor_ += 2;
+    char* const out = out_.room(2);
+    out[0] = '\r';
+    out[1] = '\n';
+    out_.advance(2);
   }
   // Hands what is built to the writer.
-  void flush() {
-    output_.commit(static_cast<std::size_t>(cursor_ - start_));
-    start_ = cursor_ = end_ = nullptr;
-  }
+  void flush() { out_.commit(); }
 
  private:
-  static constexpr std::ptrdiff_t kLongestPut = sizeof(std::uint64_t);
-
-  void renew() {
-    flush();
-    start_ = cursor_ = output_.reserve();
-    end_ = start_ + runtime::TextWriter::kRoom;
-  }
-
-  runtime::TextWriter& output_;
+  runtime::OutputCursor out_;
   std::uint64_t digits_[kDictionaryCapacity + 1] = {};  // the code word's digits, L <= 8 of them
   int length_ = 0;
-  char* start_ = nullptr;  // where the writer's room began
-  char* cursor_ = nullptr;
-  char* end_ = nullptr;
 };
 
 }  // namespace

@@ -13,7 +13,8 @@ using runtime::to_cp866;
 
 void close_files(WindowState& state) {
   state.input.close();
-  state.output.close();
+  state.output.commit();
+  state.output_file.close();
 }
 
 void write_ratio(const WindowState& state) {
@@ -65,7 +66,7 @@ int run_window_coder() {
     runtime::console_write_line(to_cp866("Выходной файл совпадает с исходным"));
     return wait_and_end();
   }
-  state.output.create(target_path);
+  state.output_file.create(target_path);
   state.words_on_line = 1;
 
   const FillOutcome fill = first_fill(state);

@@ -4,12 +4,11 @@
 // (n at most 50), and writes the code words, 20 to a line.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
-#include <string_view>
 
 #include "coding_core/alphabet.h"
 #include "runtime/dos_text.h"
+#include "runtime/output_cursor.h"
 
 namespace window_coder {
 
@@ -48,62 +47,6 @@ struct ReadAhead {
   std::size_t length = 0;
 };
 
-// The coded file. Items are built in place in the writer's buffer, so that
-// an item costs the copy of a few bytes rather than a call into the writer.
-class CodedFile {
- public:
-  void create(const std::string& path) {
-    file_.create(path);
-    start_ = cursor_ = end_ = nullptr;
-  }
-  // At least `size` (at most TextWriter::kRoom) bytes to write into, then
-  // `advance` by those written.
-  char* room(std::size_t size) {
-    if (static_cast<std::size_t>(end_ - cursor_) < size) renew();
-    return cursor_;
-  }
-  void advance(std::size_t size) { cursor_ += size; }
-  // The room given out, for a caller that writes into it through its own
-  // copy of the cursor and hands the cursor back with set_cursor.
-  char* cursor() const { return cursor_; }
-  char* end() const { return end_; }
-  void set_cursor(char* cursor) { cursor_ = cursor; }
-  void write(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const std::size_t part = bytes.size() < runtime::TextWriter::kRoom ? bytes.size() : runtime::TextWriter::kRoom;
-      std::memcpy(room(part), bytes.data(), part);
-      advance(part);
-      bytes.remove_prefix(part);
-    }
-  }
-  void write_char(char c) {
-    *room(1) = c;
-    advance(1);
-  }
-  void end_line() { write("\r\n"); }
-  // Writes out what is built and closes the file; a failure is fatal.
-  void close() {
-    commit();
-    file_.close();
-  }
-
- private:
-  void commit() {
-    file_.commit(static_cast<std::size_t>(cursor_ - start_));
-    start_ = cursor_ = end_ = nullptr;
-  }
-  void renew() {
-    commit();
-    start_ = cursor_ = file_.reserve();
-    end_ = start_ + runtime::TextWriter::kRoom;
-  }
-
-  runtime::TextWriter file_;
-  char* start_ = nullptr;   // where the writer's room began
-  char* cursor_ = nullptr;  // what is built ends here
-  char* end_ = nullptr;
-};
-
 // The program's one state record, alive for the whole run.
 struct WindowState {
   WindowState() = default;
@@ -125,7 +68,11 @@ struct WindowState {
   std::int64_t words_on_line = 1;  // one more than the items on the current line
   runtime::TextReader input;
   ReadAhead ahead;
-  CodedFile output;
+  // The coded file; its items are built in place in the writer's buffer, so
+  // that an item costs the copy of a few bytes rather than a call into the
+  // writer.
+  runtime::TextWriter output_file;
+  runtime::OutputCursor output{output_file};
   WindowCensus census;
 };
 

@@ -37,7 +37,8 @@ std::string read_file(const std::string& path) {
 
 Coded finish(WindowState& state, window_coder::FillOutcome fill) {
   state.input.close();
-  state.output.close();
+  state.output.commit();
+  state.output_file.close();
   return {fill, read_file(folder().file("out.txt")), state.chars_read, state.bits_written, state.words_on_line};
 }
 
@@ -48,7 +49,7 @@ Coded code_text(const std::string& text, int n, Coder coder) {
   auto state = std::make_unique<WindowState>();
   state->window_length = n;
   if (!state->input.open(folder().file("in.txt"))) throw std::runtime_error("cannot open the test input");
-  state->output.create(folder().file("out.txt"));
+  state->output_file.create(folder().file("out.txt"));
   if (coder == Coder::reference) return finish(*state, window_reference::reference_code_text(*state));
   const window_coder::FillOutcome fill = window_coder::first_fill(*state);
   if (fill != window_coder::FillOutcome::no_characters) window_coder::code_window_text(*state);
@@ -62,7 +63,7 @@ Coded code_step(const std::string& window, char next, char step_mode, std::int64
   state->window[window.size() + 1] = static_cast<unsigned char>(next);
   state->step_mode = step_mode;
   state->words_on_line = words_on_line;
-  state->output.create(folder().file("out.txt"));
+  state->output_file.create(folder().file("out.txt"));
   window_coder::take_census(*state);
   step(*state);
   return finish(*state, window_coder::FillOutcome::full);

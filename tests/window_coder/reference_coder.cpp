@@ -17,7 +17,7 @@ CodeBook book;
 
 void start_line_if_full(WindowState& state) {
   if (state.words_on_line > window_coder::kItemsPerLine) {
-    state.output.end_line();
+    state.output.put("\r\n");
     state.words_on_line = 1;
   }
 }
@@ -31,8 +31,8 @@ void emit_code_word(WindowState& state, unsigned char symbol, int m) {
   for (int p = 1; p <= m; ++p) {
     if (book.words[k][p] != ' ') word += book.words[k][p];
   }
-  state.output.write(word);
-  state.output.write_char(' ');
+  state.output.put(word);
+  state.output.put_char(' ');
   state.bits_written += static_cast<std::int64_t>(word.size());
   ++state.words_on_line;
 }
@@ -63,7 +63,7 @@ void reference_code_window_step(WindowState& state) {
   if (m == 1) {
     for (int p = first; p <= n + 1; ++p) {
       start_line_if_full(state);
-      state.output.write("0 ");
+      state.output.put("0 ");
       ++state.words_on_line;
       ++state.bits_written;
     }

@@ -100,7 +100,8 @@ class TextWriter {
   // Room for at least kRoom bytes at the end of what is buffered, made by
   // writing out the buffer's whole pages once a block is full; commit(n)
   // then takes the first n bytes put there. Lets a caller build its output
-  // in place instead of copying it in.
+  // in place instead of copying it in; OutputCursor (output_cursor.h) does
+  // so for output of many small items.
   static constexpr std::size_t kRoom = 1 << 16;
   char* reserve();
   void commit(std::size_t size) { filled_ += size; }
