@@ -1,0 +1,78 @@
+"""The examples of docs/guide.ru.md against the built programs (KIT_BUILD_DIR):
+every block that starts with "$ printf '...' | PROGRAM | iconv ..." must be
+what that program prints on the samples, line for line; a line "..." in a
+block stands for lines left out. So the guide cannot drift from the programs."""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+BUILD = os.path.abspath(os.environ["KIT_BUILD_DIR"])
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
+GUIDE = os.path.join(REPO, "docs", "guide.ru.md")
+SAMPLES = os.path.join(REPO, "samples")
+COMMAND = re.compile(r"\$ printf '([^']*)' \| (\w+) \| iconv -f CP866 -t UTF-8")
+
+
+def examples():
+    """(program, answers, the lines shown) of every example in the guide."""
+    blocks, block = [], None
+    with open(GUIDE, encoding="utf-8") as stream:
+        for line in stream.read().split("\n"):
+            if line.startswith("```"):
+                if block is None:
+                    block = []
+                else:
+                    blocks.append(block)
+                    block = None
+            elif block is not None:
+                block.append(line)
+    found = []
+    for lines in blocks:
+        command = COMMAND.fullmatch(lines[0]) if lines else None
+        if command:
+            answers = command.group(1).encode().decode("unicode_escape")
+            found.append((command.group(2), answers, lines[1:]))
+    return found
+
+
+def printed(program, answers):
+    with tempfile.TemporaryDirectory() as folder:
+        for sample in ("english", "russian", "program"):
+            shutil.copyfile(os.path.join(SAMPLES, sample + ".txt"), os.path.join(folder, sample + ".txt"))
+        done = subprocess.run([os.path.join(BUILD, program, program)], cwd=folder,
+                              input=answers.encode("cp866"), capture_output=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    return done.stdout.decode("cp866").rstrip("\n").split("\n")
+
+
+def matches(shown, output):
+    """Whether the shown lines are the output with "..." standing for any
+    run of lines (at least one)."""
+    if not shown:
+        return not output
+    if shown[0] == "...":
+        return any(matches(shown[1:], output[skip:]) for skip in range(1, len(output) + 1))
+    return bool(output) and shown[0] == output[0] and matches(shown[1:], output[1:])
+
+
+class GuideExamples(unittest.TestCase):
+    def test_every_program_has_an_example(self):
+        programs = {program for program, _, _ in examples()}
+        self.assertEqual(programs, {"entropy_meter", "huffman_coder", "window_coder",
+                                    "shannon_fano", "dictionary_coder"})
+
+    def test_examples_are_what_the_programs_print(self):
+        for program, answers, shown in examples():
+            with self.subTest(program=program, answers=answers):
+                output = printed(program, answers)
+                self.assertTrue(matches(shown, output),
+                                "the guide shows\n" + "\n".join(shown) + "\nthe program prints\n"
+                                + "\n".join(output))
+
+
+if __name__ == "__main__":
+    unittest.main()
