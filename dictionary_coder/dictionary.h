@@ -119,8 +119,8 @@ void fill_alphabet(Dictionary& dictionary, AlphabetSet& alphabet, TextLanguage l
 // numeral of k. The range must hold a power of two of at least two entries.
 void build_code_words(Dictionary& dictionary, int first, int last);
 
-// L: the fewest binary digits that number `dictionary_size` entries, from
-// the logarithm as the coder has always computed it (39..64 give 6,
+// L: the fewest binary digits that number `dictionary_size` entries, the
+// whole part of log2(D) - 0.00001 plus one, in long double (39..64 give 6,
 // 65..128 give 7, 129..256 give 8).
 int code_word_length(int dictionary_size);
 // M = 2^L, from the exponential rounded to the nearest integer.

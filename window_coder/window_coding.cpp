@@ -8,7 +8,6 @@
 #include <bit>
 #include <cstring>
 
-#include "coding_core/huffman.h"
 #include "runtime/cpu_dispatch.h"
 #include "runtime/real.h"
 #include "window_coder.h"

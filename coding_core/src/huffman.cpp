@@ -9,6 +9,11 @@ void fill_code_book(CodeBook& book, char fill) {
   std::memset(book.lengths, 0, sizeof book.lengths);
 }
 
+namespace {
+
+// Makes room for the merged probability q among entries 1..n-1 of the
+// working list (3 <= n), shifting down every entry that q is not strictly
+// less than, and returns the position where q belongs. Does not store q.
 int huffman_up(SymbolTable& table, int n, Real q) {
   for (int j = n - 1; j >= 2; --j) {
     if (q < table.rows[j - 1].probability) return j;
@@ -17,6 +22,9 @@ int huffman_up(SymbolTable& table, int n, Real q) {
   return 1;
 }
 
+// Replaces the merged entry's word (at `position`, as huffman_up returned it
+// for the same n) by the words of rows n-1 and n: the merged word followed by
+// "0" and by "1"; the words between move back up by one row.
 void huffman_down(CodeBook& book, int n, int position) {
   char merged[kWordPositions + 1];
   std::memcpy(merged, book.words[position], sizeof merged);
@@ -32,6 +40,8 @@ void huffman_down(CodeBook& book, int n, int position) {
   book.lengths[n - 1] = static_cast<std::int16_t>(length + 1);
   book.lengths[n] = static_cast<std::int16_t>(length + 1);
 }
+
+}  // namespace
 
 void huffman_code(SymbolTable& table, CodeBook& book, int n) {
   // The recursion of the construction as a loop: merges on the way down,

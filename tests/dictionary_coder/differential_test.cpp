@@ -1,5 +1,5 @@
 // The coder against the reference coder, which compares the current phrase
-// with every entry 1..D as the coding is described, on generated texts of
+// with every entry 1..D and takes the highest equal one, on generated texts of
 // every kind and many dictionary sizes in each language: the coded files
 // must be equal byte for byte.
 #include <fcntl.h>

@@ -1,9 +1,9 @@
 #pragma once
-// The coder in its plain form, the way its description goes: the input read
-// one character at a time, the window slid by copying, and the census, the
-// sort and the code built from nothing for every step. The program carries
-// its statistics from step to step and reuses codes; the tests hold it to
-// this one.
+// The coder in its plain form, every step computed from the window alone:
+// the input read one character at a time, the window slid by copying, and
+// the census, the sort and the code built from nothing for every step. The
+// program carries its statistics from step to step and reuses codes; the
+// tests hold it to this one.
 #include "window_coder.h"
 
 namespace window_reference {

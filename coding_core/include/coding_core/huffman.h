@@ -33,14 +33,4 @@ void fill_code_book(CodeBook& book, char fill);
 // are not touched.
 void huffman_code(SymbolTable& table, CodeBook& book, int n);
 
-// Makes room for the merged probability q among entries 1..n-1 of the
-// working list (3 <= n), shifting down every entry that q is not strictly
-// less than, and returns the position where q belongs. Does not store q.
-int huffman_up(SymbolTable& table, int n, Real q);
-
-// Replaces the merged entry's word (at `position`, as huffman_up returned it
-// for the same n) by the words of rows n-1 and n: the merged word followed by
-// "0" and by "1"; the words between move back up by one row.
-void huffman_down(CodeBook& book, int n, int position);
-
 }  // namespace coding_core

@@ -30,10 +30,6 @@ struct SymbolTable {
 // character r. Leaves nothing else of a row's storage in use.
 void reset_symbol_table(SymbolTable& table);
 
-// Reads the next line of an open text file into `line` (at most 255
-// characters, the rest skipped, the line end consumed).
-inline void read_text_line(runtime::TextReader& file, runtime::LineBuffer& line) { file.read_text_line(line); }
-
 // Adds every character of every line of an open file (the first 255 of a
 // longer line) to the count of its byte value, reading to the end of the
 // text; returns the number of characters counted.
