@@ -252,9 +252,7 @@ CodingTotals code_text(runtime::TextReader& input, runtime::TextWriter& output, 
   }
 
   PhraseTree tree(dictionary, alphabet_size);
-  const int first_free = alphabet_size + 1;
-  int slot = first_free;
-  int step = dictionary_size == first_free ? 0 : 1;  // a single free entry takes every new phrase
+  ReplacementSlot slot(alphabet_size + 1, dictionary_size);
 
   // The current phrase is the phrase of `found`, the entry of highest index
   // holding it; 0 before the text's first character.
@@ -280,15 +278,8 @@ CodingTotals code_text(runtime::TextReader& input, runtime::TextWriter& output, 
         }
         sink.write_word(found);
         ++words_written;
-        tree.store(slot, found, normal[stretch[i]], symbol);
-        if (step == 0) {
-        } else if (slot == dictionary_size && step == 1) {
-          step = -1;
-        } else if (slot == first_free && step == -1) {
-          step = 1;
-        } else {
-          slot += step;
-        }
+        tree.store(slot.entry, found, normal[stretch[i]], symbol);
+        slot.advance();
         found = symbol + 1;
       }
     }

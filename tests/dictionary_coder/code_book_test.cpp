@@ -1,11 +1,14 @@
 // The dictionary before a run: code words by recursive halving, the three
-// alphabets, the code word length from the size, and normalize_char.
+// alphabets, the code word length from the size, normalize_char, and the
+// order in which the free entries take new phrases.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dictionary.h"
+#include "phrase_coding.h"
 #include "runtime/cp866.h"
 
 namespace dictionary_coder {
@@ -127,6 +130,26 @@ TEST(NormalizeChar, SmallLettersBecomeCapitalsAndStrangersStops) {
     std::string normal;
     for (const char ch : c.in) normal += static_cast<char>(normalize_char(static_cast<unsigned char>(ch), alphabet));
     EXPECT_EQ(normal, c.out) << "language " << static_cast<int>(c.language) << ", input " << c.in;
+  }
+}
+
+TEST(ReplacementSlot, WalksUpAndDownTakingEachEndTwice) {
+  const struct {
+    int first_free;
+    int last;
+    std::vector<int> entries;  // the entries of the first phrases, in turn
+  } rows[] = {
+      {39, 39, {39, 39, 39, 39}},
+      {39, 40, {39, 40, 40, 39, 39, 40, 40, 39, 39}},
+      {39, 41, {39, 40, 41, 41, 40, 39, 39, 40, 41, 41}},
+      {65, 256, {65, 66, 67}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.first_free) + ".." + std::to_string(row.last));
+    ReplacementSlot slot(row.first_free, row.last);
+    std::vector<int> entries;
+    for (std::size_t k = 0; k < row.entries.size(); ++k, slot.advance()) entries.push_back(slot.entry);
+    EXPECT_EQ(entries, row.entries);
   }
 }
 

@@ -36,9 +36,14 @@ CodedText reference_code(const std::string& text, TextLanguage language, int dic
   auto dictionary = std::make_unique<Dictionary>();
   AlphabetSet alphabet;
   prepare_dictionary(*dictionary, alphabet, language, dictionary_size);
-  const int first_free = alphabet_size(language) + 1;
-  int slot = first_free;
-  int step = dictionary_size == first_free ? 0 : 1;
+  // The entries in the order they take the phrases that do not fit, one
+  // round of it: up from the first free entry to D, then down again, each
+  // end entry twice in a row (first free f, D): f, f+1, .., D, D, D-1, .., f.
+  std::vector<int> round;
+  for (int k = alphabet_size(language) + 1; k <= dictionary_size; ++k) round.push_back(k);
+  const std::vector<int> down(round.rbegin(), round.rend());
+  round.insert(round.end(), down.begin(), down.end());
+  std::size_t phrases_stored = 0;
 
   CodedText coded;
   std::string phrase;
@@ -64,15 +69,7 @@ CodedText reference_code(const std::string& text, TextLanguage language, int dic
     }
     coded.file += pending;
     coded.bits_written += static_cast<std::int64_t>(pending.size());
-    dictionary->entry[slot].phrase.assign(phrase);
-    if (step == 0) {
-    } else if (slot == dictionary_size && step == 1) {
-      step = -1;
-    } else if (slot == first_free && step == -1) {
-      step = 1;
-    } else {
-      slot += step;
-    }
+    dictionary->entry[round[phrases_stored++ % round.size()]].phrase.assign(phrase);
     phrase = std::string(1, static_cast<char>(c));
     pending = entry[highest_equal()].code_word.view();
   };

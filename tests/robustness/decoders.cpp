@@ -297,13 +297,12 @@ char dictionary_symbol(unsigned char c, const std::string& alphabet) {
 
 // The dictionary as the coder fills it: the alphabet in entries 1 and up;
 // every new phrase is the one last found and the first character of the
-// next, cut to 120 characters, stored in the slot that walks up and down the
-// free entries, each end entry taking two phrases in a row.
+// next, cut to 120 characters, stored in the entry whose turn it is (see
+// ReplacementSlot in dictionary_coder/phrase_coding.h for the walk).
 class DictionaryDecoder {
  public:
   DictionaryDecoder(const std::string& alphabet, int size)
-      : size_(size), first_free_(static_cast<int>(alphabet.size()) + 1), slot_(first_free_),
-        step_(size == first_free_ ? 0 : 1) {
+      : size_(size), first_free_(static_cast<int>(alphabet.size()) + 1), slot_(first_free_) {
     for (std::size_t k = 0; k < alphabet.size(); ++k) phrase_[k + 1] = alphabet.substr(k, 1);
   }
 
@@ -322,23 +321,25 @@ class DictionaryDecoder {
                                                : phrase_[static_cast<std::size_t>(entry)];
     if (current.empty()) return "";
     phrase_[static_cast<std::size_t>(slot_)] = (previous_ + current[0]).substr(0, 120);
-    if (step_ == 0) {
-    } else if (slot_ == size_ && step_ == 1) {
-      step_ = -1;
-    } else if (slot_ == first_free_ && step_ == -1) {
-      step_ = 1;
-    } else {
-      slot_ += step_;
-    }
+    slot_ = slot_after(++stored_);
     previous_ = current;
     return current;
   }
 
  private:
+  // The entry of the phrase stored after `stored` others: the free entries
+  // are taken in rounds of 2 * free, the first half counting up from the
+  // first free entry, the second counting down from D.
+  int slot_after(long stored) const {
+    const long free = size_ - first_free_ + 1;
+    const long place = stored % (2 * free);
+    return static_cast<int>(place < free ? first_free_ + place : size_ - (place - free));
+  }
+
   int size_;
   int first_free_;
   int slot_;
-  int step_;
+  long stored_ = 0;
   std::array<std::string, 257> phrase_;
   std::string previous_;
 };
