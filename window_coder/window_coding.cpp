@@ -328,18 +328,22 @@ void keep_progress(WindowState& state, const Progress& progress) {
 }
 
 // Moves positions 2..n+1 one place towards the front; the census follows.
+// The view moves on in its room; make_room_to_slide has left room for it.
 [[gnu::always_inline]] inline void slide_window(WindowState& state, Progress& progress, int n) {
   unsigned char*& window = progress.window;
   // When the same symbol leaves and enters, the two leave the census as it was.
   count_out(state.census, symbol_of(window[1]));
   count_in(state.census, symbol_of(window[n + 1]));
-  if (window + n + 2 < state.window_room + kWindowRoom) {
-    ++window;
-  } else {
-    std::memmove(state.window_room, window + 1, static_cast<std::size_t>(n + 1));
-    window = state.window_room;
-  }
+  ++window;
   window[n + 1] = window[n];  // position n + 1 keeps its character until it is read anew
+}
+
+// Makes room for `slides` slides of the window's view, moving positions
+// 0..n+1 to the front of the room when the view is too near its end.
+void make_room_to_slide(WindowState& state, Progress& progress, int n, int slides) {
+  if (progress.window + n + 2 + slides <= state.window_room + kWindowRoom) return;
+  std::memmove(state.window_room, progress.window, static_cast<std::size_t>(n + 2));
+  progress.window = state.window_room;
 }
 
 // Skips line ends and empty lines: afterwards the input is at its end or in
@@ -385,6 +389,73 @@ void keep_progress(WindowState& state, const Progress& progress) {
     emit_code_word(state, progress, code.item_of_row[row_of(census, symbol_of(window[p]))]);
   }
   emit_code_word(state, progress, code.item_of_row[next_in_window ? row_of(census, next) : m]);
+}
+
+// The census of positions 1..n of a window, counted afresh: for a code to
+// be built after the running census has moved on. (Its count code is not
+// needed there: the key holds it.)
+void count_window(WindowCensus& census, const unsigned char* window, int n) {
+  std::memset(&census, 0, sizeof census);
+  for (int p = 1; p <= n; ++p) ++census.counts[symbol_of(window[p])];
+  for (int symbol = 1; symbol <= kAlphabetSize; ++symbol) census.with_count[census.counts[symbol]] |= symbol_bit(symbol);
+  int row = 1;
+  for (int count = n; count >= 0; --count) {
+    census.first_row[count] = static_cast<std::uint8_t>(row);
+    row += bits_set(census.with_count[count]);
+  }
+}
+
+// How many steps the census runs ahead of the coding. A code not in the
+// first cache levels takes as long to arrive as a few dozen steps take to
+// plan, and a few dozen requests for memory can be on their way at once.
+constexpr int kStepsAhead = 32;
+
+// A step after the first as the census sees it: the code's key, where the
+// code would be stored, and the row whose item codes the next symbol.
+struct PlannedStep {
+  CodeKey key;
+  CodeEntry* set;                // nullptr when the window holds the next symbol alone
+  const unsigned char* window;   // positions 1..n of the step's window, for building its code
+  int row;                       // the next symbol's row, or the escape row m
+};
+
+// Plans the step of the window and next symbol `window`, whose census
+// `census` is, and asks for the code's set from memory.
+[[gnu::always_inline]] inline PlannedStep plan_step(const WindowCensus& census, const unsigned char* window, int n) {
+  const int next = symbol_of(window[n + 1]);
+  const bool next_in_window = census.counts[next] != 0;
+  const int m = used_rows(census) + (next_in_window ? 0 : 1);
+  PlannedStep step;
+  step.window = window;
+  step.row = next_in_window ? row_of(census, next) : m;
+  if (m == 1) {
+    step.set = nullptr;
+    return step;
+  }
+  step.key = key_of(census, n, m);
+  step.set = code_store[set_of(step.key)];
+  __builtin_prefetch(&step.set[0]);
+  __builtin_prefetch(&step.set[1]);
+  return step;
+}
+
+// The item of a planned step: from its stored code, or from one built now.
+[[gnu::always_inline]] inline std::uint8_t planned_item(const PlannedStep& step, int n, std::uint32_t now) {
+  // The window holds the next symbol alone: no code is built, the symbol is 0.
+  if (step.set == nullptr) return item_of(0, 1);
+  CodeEntry* const set = step.set;
+  for (int way = 0; way < kWays; ++way) {
+    if (set[way].key == step.key) {
+      set[way].last_used = now;
+      return set[way].item_of_row[step.row];
+    }
+  }
+  const int way = set[1].last_used < set[0].last_used ? 1 : 0;
+  set[way].last_used = now;
+  WindowCensus census;
+  count_window(census, step.window, n);
+  build_code(set[way], census, step.key);
+  return set[way].item_of_row[step.row];
 }
 
 }  // namespace
@@ -441,12 +512,25 @@ RUNTIME_CLONED_FOR("popcnt") void code_window_text(WindowState& state) {
   state.step_mode = 'n';
   const int n = state.window_length;
   Progress progress = progress_of(state);
-  for (;;) {
-    slide_window(state, progress, n);
-    skip_line_ends(state, progress);
-    if (input_at_end(state, progress)) break;
-    read_window_char(state, progress, n + 1);
-    code_symbols(state, progress, n, n + 1);
+  // The census runs kStepsAhead steps ahead of the coding: the steps' codes
+  // are asked for from memory while the census goes on, and are there when
+  // the steps are coded.
+  PlannedStep plan[kStepsAhead];
+  for (bool text_left = true; text_left;) {
+    make_room_to_slide(state, progress, n, kStepsAhead);
+    int planned = 0;
+    while (planned < kStepsAhead) {
+      slide_window(state, progress, n);
+      skip_line_ends(state, progress);
+      if (input_at_end(state, progress)) {
+        text_left = false;
+        break;
+      }
+      read_window_char(state, progress, n + 1);
+      plan[planned++] = plan_step(state.census, progress.window, n);
+    }
+    const auto now = static_cast<std::uint32_t>(progress.chars_read);
+    for (int step = 0; step < planned; ++step) emit_code_word(state, progress, planned_item(plan[step], n, now));
   }
   keep_progress(state, progress);
 }
