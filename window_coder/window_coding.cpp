@@ -121,12 +121,22 @@ std::uint8_t item_of(std::uint32_t word, std::uint32_t length) {
   return static_cast<std::uint8_t>((word << 1 | 1) << (kLongestWord - length));
 }
 
-// 32768 sets of 2 codes, 4 MB: the store stays the same size whatever the
-// text. A new code takes the place of the one of its set used longer ago. A
-// place not yet used has the key 0, which no step has (n is at least 1).
+// 32768 sets of 4 codes, 8 MB: the store stays the same size whatever the
+// text. A new code takes the place of the one of its set used longest ago.
+// A place not yet used has the key 0, which no step has (n is at least 1).
+// (With sets of 2, the codes of a few much-used keys that met in one set
+// kept putting each other out: English prose built each of its codes ten
+// times over.)
 constexpr int kSetIndexBits = 15;
-constexpr int kWays = 2;
+constexpr int kWays = 4;
 CodeEntry code_store[1 << kSetIndexBits][kWays];
+
+// The place in a set for a new code: the one used longest ago.
+int way_to_replace(const CodeEntry* set) {
+  int oldest = 0;
+  for (int way = 1; way < kWays; ++way) oldest = set[way].last_used < set[oldest].last_used ? way : oldest;
+  return oldest;
+}
 
 std::size_t set_of(const CodeKey& key) {
   const std::uint64_t hash = (key.words[0] ^ (key.words[1] << 7 | key.words[1] >> 57)) * 0x9E3779B97F4A7C15ULL;
@@ -236,7 +246,7 @@ const double* probabilities_for(int n) {
     }
   }
   // A place not yet used has last_used 0 and comes first.
-  const int way = set[1].last_used < set[0].last_used ? 1 : 0;
+  const int way = way_to_replace(set);
   set[way].last_used = now;
   build_code(set[way], census, key);
   return set[way];
@@ -434,8 +444,7 @@ struct PlannedStep {
   }
   step.key = key_of(census, n, m);
   step.set = code_store[set_of(step.key)];
-  __builtin_prefetch(&step.set[0]);
-  __builtin_prefetch(&step.set[1]);
+  for (int way = 0; way < kWays; ++way) __builtin_prefetch(&step.set[way]);
   return step;
 }
 
@@ -450,7 +459,7 @@ struct PlannedStep {
       return set[way].item_of_row[step.row];
     }
   }
-  const int way = set[1].last_used < set[0].last_used ? 1 : 0;
+  const int way = way_to_replace(set);
   set[way].last_used = now;
   WindowCensus census;
   count_window(census, step.window, n);
