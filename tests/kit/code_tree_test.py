@@ -206,6 +206,27 @@ class TreesMatchTheTables(unittest.TestCase):
             self.assertNotIn("Пустое слово", legend)
 
 
+class ProgressLine(unittest.TestCase):
+    def test_shown_for_long_texts_only(self):
+        with tempfile.TemporaryDirectory() as folder:
+            long_text = os.path.join(folder, "long.txt")
+            with open(os.path.join(SAMPLES, "english.txt"), "rb") as stream:
+                sample = stream.read()
+            with open(long_text, "wb") as stream:
+                stream.write(sample * (256 * 1024 // len(sample) + 1))
+            # (text, the lines expected on standard error)
+            cases = [(os.path.join(SAMPLES, "english.txt"), 0), (long_text, 8)]
+            for text, lines in cases:
+                with self.subTest(text=os.path.basename(text)):
+                    done = run_tool(text, os.path.join(folder, "out"))
+                    self.assertEqual(done.returncode, 0, done.stderr)
+                    steps = done.stderr.splitlines()
+                    self.assertEqual(len(steps), lines, done.stderr)
+                    if lines:
+                        self.assertEqual(steps[0], "code-tree: 1/8 running huffman_coder")
+                        self.assertTrue(steps[-1].startswith("code-tree: 8/8 drawing "))
+
+
 class TextsWithoutACode(unittest.TestCase):
     def test_stops_with_the_programs_message(self):
         # (text bytes or None for a missing file, what the message must hold)
