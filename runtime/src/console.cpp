@@ -5,6 +5,7 @@
 
 #include "platform.h"
 #include "runtime/fatal.h"
+#include "runtime/text_conversion.h"
 
 namespace runtime {
 
@@ -22,6 +23,9 @@ void prepare_output() {
   if (prepared) return;
   prepared = true;
   platform::prepare_console();
+  // The buffer is made before the handler is registered, so that it is
+  // destroyed after the handler has written it out.
+  output_buffer();
   std::atexit(flush_at_exit);
 }
 
@@ -46,6 +50,26 @@ void console_flush() {
   std::string pending;
   pending.swap(buffer);
   if (!platform::write_console(platform::kStandardOutput, pending)) fatal_console_write();
+}
+
+std::string typed_name_for(Stream stream, std::string_view typed) {
+  const int fd = stream == Stream::output ? platform::kStandardOutput : platform::kStandardError;
+  if (!platform::terminal_shows_utf8(fd)) return std::string(typed);
+  std::string cp866;
+  while (!typed.empty()) {
+    typed.remove_prefix(utf8_to_cp866_while_exact(typed, cp866));
+    if (typed.empty()) break;
+    // A character CP866 lacks, or a byte that is not UTF-8 at all.
+    cp866 += '?';
+    typed.remove_prefix(1);
+    while (!typed.empty() && (static_cast<unsigned char>(typed.front()) & 0xC0) == 0x80) typed.remove_prefix(1);
+  }
+  return cp866;
+}
+
+bool console_write_error(std::string_view cp866) {
+  prepare_output();
+  return platform::write_console(platform::kStandardError, cp866);
 }
 
 ConsoleInput ConsoleInput::from_bytes(std::string bytes) {

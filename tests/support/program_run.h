@@ -22,6 +22,7 @@ struct ProgramRun {
 struct RunOptions {
   std::map<std::string, std::string> files;  // written into the folder before the run
   std::string input;                          // standard input
+  std::vector<std::string> arguments;         // the command line after the program's name
   // Called with the folder's path after the files are written, for folders,
   // links and the like.
   std::function<void(const std::string&)> prepare;

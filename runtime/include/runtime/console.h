@@ -20,6 +20,19 @@ void console_flush();
 // terminal, and for showing CP866 bytes readably).
 std::string cp866_to_utf8(std::string_view cp866);
 
+// The standard stream a text goes to.
+enum class Stream { output, error };
+
+// A name as the user typed it, ready to stand among CP866 text written to
+// `stream`. On a terminal that shows UTF-8 the typed bytes are UTF-8: they are
+// turned into CP866 here, so that the conversion on the way out gives back
+// what was typed (a character CP866 lacks shows as "?"). Elsewhere the bytes
+// pass unchanged.
+std::string typed_name_for(Stream stream, std::string_view typed);
+
+// Appends text to standard error, unbuffered; false when the write fails.
+bool console_write_error(std::string_view cp866);
+
 // Lines typed by the user, read through a buffer. A line ends at a line feed;
 // a carriage return directly before it belongs to the line end. Only the first
 // `kMaxLine` characters of a longer line are kept.

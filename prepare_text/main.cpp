@@ -1,0 +1,196 @@
+// prepare_text SOURCE [TARGET]: turns a user's own text into the form the
+// five programs read. The work on the bytes is in prepare.cpp; here are the
+// arguments, the files and the messages.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "detector.h"
+#include "prepare.h"
+#include "report_text.h"
+#include "runtime/console.h"
+#include "runtime/cp866.h"
+#include "runtime/error_reason.h"
+#include "runtime/file_identity.h"
+#include "runtime/whole_file.h"
+
+#ifndef PREPARE_TEXT_VERSION
+#define PREPARE_TEXT_VERSION "0"
+#endif
+
+namespace {
+
+using runtime::to_cp866;
+
+constexpr int kFailure = 1;
+constexpr int kBadUsage = 2;
+
+struct Arguments {
+  bool help = false;
+  bool version = false;
+  bool force = false;
+  prepare_text::Options options;
+  std::string source;
+  std::string target;
+  int names = 0;
+};
+
+std::string shown(std::string_view name) { return runtime::typed_name_for(runtime::Stream::error, name); }
+std::string shown_on_output(std::string_view name) {
+  return runtime::typed_name_for(runtime::Stream::output, name);
+}
+
+int fail(int status, const std::string& cp866_line) {
+  runtime::console_flush();
+  runtime::console_write_error(cp866_line + "\n");
+  return status;
+}
+
+int bad_usage(const std::string& cp866_why) {
+  return fail(kBadUsage, to_cp866("Ошибка: ") + cp866_why + to_cp866("; справка: prepare_text --help"));
+}
+
+// Reads the arguments; an empty string back means they are fine, else it is
+// the reason they are not.
+std::string parse(int argc, char** argv, Arguments& arguments) {
+  bool options_ended = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (!options_ended && argument.size() > 1 && argument[0] == '-') {
+      if (argument == "--") {
+        options_ended = true;
+      } else if (argument == "--help" || argument == "-h") {
+        arguments.help = true;
+      } else if (argument == "--version") {
+        arguments.version = true;
+      } else if (argument == "--force" || argument == "-f") {
+        arguments.force = true;
+      } else if (argument == "--from" || argument.substr(0, 7) == "--from=") {
+        std::string_view value;
+        if (argument == "--from") {
+          if (i + 1 == argc) return to_cp866("после --from нужна кодировка");
+          value = argv[++i];
+        } else {
+          value = argument.substr(7);
+        }
+        const auto encoding = prepare_text::encoding_named(value);
+        if (!encoding) {
+          return to_cp866("неизвестная кодировка ") + shown(value) +
+                 to_cp866(" (известны UTF-8, CP1251, KOI8-R, CP866)");
+        }
+        arguments.options.from_given = true;
+        arguments.options.from = *encoding;
+      } else {
+        return to_cp866("неизвестный параметр ") + shown(argument);
+      }
+      continue;
+    }
+    if (arguments.names == 0) arguments.source = argument;
+    if (arguments.names == 1) arguments.target = argument;
+    if (++arguments.names > 2) return to_cp866("лишнее имя ") + shown(argument);
+  }
+  if (!arguments.help && !arguments.version && arguments.names == 0) return to_cp866("не указан исходный файл");
+  return {};
+}
+
+void print_help() {
+  runtime::console_write(to_cp866(
+      "prepare_text - готовит свой текст для программ набора: кодировка CP866, концы строк CR LF\n"
+      "\n"
+      "Запуск: prepare_text [--from КОДИРОВКА] [--force] ИСХОДНЫЙ [ЦЕЛЕВОЙ]\n"
+      "\n"
+      "  ИСХОДНЫЙ    текст в UTF-8 (с меткой BOM или без), CP1251, KOI8-R или CP866,\n"
+      "              с концами строк LF, CR LF или CR\n"
+      "  ЦЕЛЕВОЙ     куда записать результат; по умолчанию имя исходного с окончанием\n"
+      "              _866.txt (rasskaz.txt -> rasskaz_866.txt)\n"
+      "  --from КОДИРОВКА\n"
+      "              кодировка исходного: UTF-8, CP1251, KOI8-R или CP866; UTF-8\n"
+      "              распознаётся сам, однобайтовую кодировку без --from угадывает\n"
+      "              детектор, если он есть, иначе программа просит --from\n"
+      "  --force     заменить существующий ЦЕЛЕВОЙ файл (исходный не заменяется никогда)\n"
+      "  --help      эта справка\n"
+      "  --version   версия\n"
+      "\n"
+      "Символы, которых нет в CP866, заменяются похожими (типографские кавычки и тире -\n"
+      "простыми) или знаком \"?\"; программа сообщает, сколько их и где они впервые\n"
+      "встретились. Программы набора дописывают к введённому имени .txt: для\n"
+      "rasskaz_866.txt вводите rasskaz_866.\n"
+      "\n"
+      "Код выхода: 0 - файл записан, 1 - ошибка, 2 - неверный запуск.\n"));
+}
+
+// SOURCE's name with the programs' form: the last extension of the file's
+// own name (not of a folder) gives way to "_866.txt".
+std::string default_target(const std::string& source) {
+  const std::size_t slash = source.find_last_of("/\\");
+  const std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = source.rfind('.');
+  const std::size_t stem_end = dot != std::string::npos && dot > name_start ? dot : source.size();
+  return source.substr(0, stem_end) + "_866.txt";
+}
+
+bool ends_with_txt(const std::string& name) {
+  return name.size() >= 4 && name.compare(name.size() - 4, 4, ".txt") == 0;
+}
+
+int run(int argc, char** argv) {
+  Arguments arguments;
+  if (const std::string why = parse(argc, argv, arguments); !why.empty()) return bad_usage(why);
+  if (arguments.help) {
+    print_help();
+    return 0;
+  }
+  if (arguments.version) {
+    runtime::console_write_line("prepare_text " PREPARE_TEXT_VERSION);
+    return 0;
+  }
+  const std::string& source = arguments.source;
+  const std::string target = arguments.names == 2 ? arguments.target : default_target(source);
+
+  std::string text;
+  int error = 0;
+  if (!runtime::read_whole_file(source, text, error)) {
+    return fail(kFailure, to_cp866("Ошибка: не удаётся прочитать файл ") + shown(source) + ": " +
+                              runtime::error_reason(error));
+  }
+  if (target == source || runtime::same_existing_file(source, target)) {
+    return fail(kFailure, to_cp866("Ошибка: ") + shown(target) +
+                              to_cp866(" - это исходный файл, он не заменяется; укажите другое имя"));
+  }
+  const runtime::PathKind kind = runtime::path_kind(target);
+  if (kind == runtime::PathKind::regular_file && !arguments.force) {
+    return fail(kFailure, to_cp866("Ошибка: файл ") + shown(target) +
+                              to_cp866(" уже есть; чтобы заменить его, добавьте --force"));
+  }
+
+  std::string cp866;
+  const prepare_text::Report report = prepare_text::prepare(text, arguments.options, cp866);
+  if (report.outcome != prepare_text::Outcome::converted) {
+    return fail(kFailure, prepare_text::failure_line(report, shown(source)));
+  }
+  const auto overwrite = arguments.force ? runtime::Overwrite::allowed : runtime::Overwrite::never;
+  if (!runtime::write_whole_file(target, cp866, overwrite, error)) {
+    return fail(kFailure, to_cp866("Ошибка: не удаётся записать файл ") + shown(target) + ": " +
+                              runtime::error_reason(error));
+  }
+
+  runtime::console_write(to_cp866("Файл ") + shown_on_output(source) + "\n");
+  runtime::console_write(prepare_text::report_lines(report));
+  if (kind == runtime::PathKind::device) {
+    runtime::console_write(to_cp866("Записано в ") + shown_on_output(target) + to_cp866(" (CP866, концы строк CR LF)\n"));
+  } else {
+    runtime::console_write(to_cp866("Записан файл ") + shown_on_output(target) + to_cp866(" (CP866, концы строк CR LF)\n"));
+    if (ends_with_txt(target)) {
+      runtime::console_write(to_cp866("В программах вводите имя ") +
+                             shown_on_output(target.substr(0, target.size() - 4)) + "\n");
+    } else {
+      runtime::console_write(
+          to_cp866("Внимание: программы дописывают к введённому имени .txt, поэтому этот файл они не откроют\n"));
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return run(argc, argv); }

@@ -1,0 +1,242 @@
+#include "prepare.h"
+
+#include <cstring>
+
+#include "detector.h"
+#include "runtime/text_conversion.h"
+
+namespace prepare_text {
+
+namespace {
+
+// Control bytes that a text does not hold: everything below 32 but tab, line
+// feed, vertical tab, form feed, carriage return and the DOS end mark 26.
+bool is_binary_byte(unsigned char c) { return c < 32 && !(c >= 9 && c <= 13) && c != 26; }
+
+// The line (counted from 1) that the byte at `offset` lies on, for line ends
+// of any kind.
+std::uint64_t line_of(std::string_view text, std::size_t offset) {
+  std::uint64_t line = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
+  }
+  return line;
+}
+
+// Length of the well-formed UTF-8 sequence at `at`, or 0 when there is none
+// (a stray continuation byte, a short or overlong sequence, a surrogate or a
+// code point beyond U+10FFFF).
+std::size_t utf8_sequence_length(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  char32_t point = 0;
+  char32_t smallest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    point = lead & 0x1F;
+    smallest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    point = lead & 0x0F;
+    smallest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    point = lead & 0x07;
+    smallest = 0x10000;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    point = (point << 6) | (next & 0x3F);
+  }
+  if (point < smallest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
+  return length;
+}
+
+char32_t code_point_at(std::string_view text, std::size_t at, std::size_t length) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (length == 1) return lead;
+  char32_t point = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) point = (point << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+  return point;
+}
+
+struct Utf8Census {
+  std::size_t multi_byte_sequences = 0;
+  std::size_t broken_bytes = 0;
+  std::size_t first_broken = 0;
+};
+
+Utf8Census utf8_census(std::string_view text) {
+  Utf8Census census;
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = utf8_sequence_length(text, i);
+    if (length == 0) {
+      if (census.broken_bytes++ == 0) census.first_broken = i;
+      ++i;
+    } else {
+      ++census.multi_byte_sequences;
+      i += length;
+    }
+  }
+  return census;
+}
+
+runtime::SingleByteCode code_of(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::cp1251: return runtime::SingleByteCode::cp1251;
+    case Encoding::koi8r: return runtime::SingleByteCode::koi8r;
+    default: return runtime::SingleByteCode::cp866;
+  }
+}
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Picks the encoding of the text, or says why none can be picked.
+bool choose_encoding(std::string_view source, const Options& options, Report& report) {
+  const bool has_mark = source.substr(0, 3) == kByteOrderMark;
+  const Utf8Census census = utf8_census(source);
+  if (options.from_given) {
+    report.encoding = options.from;
+    report.encoding_given = true;
+  } else if (has_mark || (census.multi_byte_sequences > 0 && census.multi_byte_sequences >= census.broken_bytes)) {
+    // Mostly well-formed multi-byte sequences: UTF-8, broken where it is not.
+    report.encoding = Encoding::utf8;
+  } else if (census.broken_bytes == 0) {
+    report.encoding = Encoding::ascii;
+  } else if (options.use_detector && detect_code_page(source, report.encoding)) {
+    report.encoding_detected = true;
+  } else {
+    report.outcome = Outcome::undetermined;
+    for (Encoding candidate : {Encoding::cp1251, Encoding::koi8r, Encoding::cp866}) {
+      std::string ignored;
+      std::size_t stop = 0;
+      report.candidates[static_cast<int>(candidate)] =
+          runtime::single_byte_to_utf8(code_of(candidate), source, ignored, stop);
+    }
+    return false;
+  }
+  if (report.encoding == Encoding::utf8) {
+    report.byte_order_mark = has_mark;
+    if (census.broken_bytes > 0) {
+      report.outcome = Outcome::invalid_utf8;
+      report.problem_line = line_of(source, census.first_broken);
+      report.problem_byte = static_cast<unsigned char>(source[census.first_broken]);
+      return false;
+    }
+  }
+  return true;
+}
+
+void note_unfit(Report& report, char32_t point, std::string_view stand_in, bool transliterated,
+                std::uint64_t line) {
+  ++report.unfit_count;
+  for (int i = 0; i < report.unfit_kinds; ++i) {
+    if (report.unfit[i].code_point == point) {
+      ++report.unfit[i].count;
+      return;
+    }
+  }
+  if (report.unfit_kinds == Report::kListedKinds) {
+    ++report.unlisted_unfit;
+    return;
+  }
+  UnfitCharacter& kind = report.unfit[report.unfit_kinds++];
+  kind.code_point = point;
+  kind.stand_in_length = static_cast<int>(std::min(stand_in.size(), sizeof kind.stand_in));
+  std::memcpy(kind.stand_in, stand_in.data(), static_cast<std::size_t>(kind.stand_in_length));
+  kind.transliterated = transliterated;
+  kind.count = 1;
+  kind.first_line = line;
+}
+
+// Appends the CP866 form of one line (UTF-8, without its line end).
+void convert_line(std::string_view line, std::uint64_t number, Report& report, std::string& cp866) {
+  const std::size_t start = cp866.size();
+  while (!line.empty()) {
+    const std::size_t exact = runtime::utf8_to_cp866_while_exact(line, cp866);
+    line.remove_prefix(exact);
+    if (line.empty()) break;
+    std::size_t length = utf8_sequence_length(line, 0);
+    if (length == 0) length = 1;  // cannot happen on checked text; never loop on it
+    const std::size_t before = cp866.size();
+    const runtime::StandIn stand_in = runtime::append_cp866_stand_in(line.substr(0, length), cp866);
+    note_unfit(report, code_point_at(line, 0, length), std::string_view(cp866).substr(before),
+               stand_in == runtime::StandIn::transliterated, number);
+    line.remove_prefix(length);
+  }
+  const std::uint64_t characters = cp866.size() - start;
+  report.characters += characters;
+  if (characters > kProgramLineLength && report.long_lines++ == 0) report.first_long_line = number;
+  const void* mark = std::memchr(cp866.data() + start, 26, characters);
+  if (mark != nullptr) {
+    for (const char* c = static_cast<const char*>(mark); c < cp866.data() + cp866.size(); ++c) {
+      if (*c == 26 && report.byte26_count++ == 0) report.first_byte26_line = number;
+    }
+  }
+}
+
+}  // namespace
+
+Report prepare(std::string_view source, const Options& options, std::string& cp866) {
+  Report report;
+  cp866.clear();
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    if (is_binary_byte(static_cast<unsigned char>(source[i]))) {
+      report.outcome = Outcome::binary;
+      report.problem_line = line_of(source, i);
+      report.problem_byte = static_cast<unsigned char>(source[i]);
+      return report;
+    }
+  }
+  if (!choose_encoding(source, options, report)) return report;
+
+  std::string converted;
+  std::string_view text = source;
+  if (report.byte_order_mark) text.remove_prefix(3);
+  if (report.encoding != Encoding::utf8 && report.encoding != Encoding::ascii) {
+    std::size_t stop = 0;
+    if (!runtime::single_byte_to_utf8(code_of(report.encoding), text, converted, stop)) {
+      report.outcome = Outcome::not_in_code_page;
+      report.problem_line = line_of(text, stop);
+      report.problem_byte = stop < text.size() ? static_cast<unsigned char>(text[stop]) : 0;
+      return report;
+    }
+    text = converted;
+  }
+
+  cp866.reserve(text.size() + text.size() / 32);
+  std::uint64_t number = 1;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    convert_line(text.substr(start, end - start), number, report, cp866);
+    if (end == text.size()) {  // a last line without a line end keeps none
+      ++report.lines;
+      break;
+    }
+    if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
+      ++report.crlf_ends;
+      end += 2;
+    } else {
+      ++(text[end] == '\r' ? report.cr_ends : report.lf_ends);
+      ++end;
+    }
+    cp866 += "\r\n";
+    ++report.lines;
+    ++number;
+    start = end;
+  }
+  return report;
+}
+
+}  // namespace prepare_text

@@ -1,0 +1,71 @@
+#pragma once
+// The work of prepare_text on bytes alone: a text in UTF-8, CP1251, KOI8-R or
+// CP866 with any line ends goes in, its CP866 form with CR LF line ends and a
+// report of what was found come out. Files and the console stay in main.cpp,
+// so that the browser page can call this on an uploaded text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace prepare_text {
+
+enum class Encoding { ascii, utf8, cp1251, koi8r, cp866 };
+
+enum class Outcome {
+  converted,
+  binary,             // a control byte that no text holds (problem_line, problem_byte)
+  invalid_utf8,       // given or recognised as UTF-8, but broken at problem_line
+  undetermined,       // single-byte Cyrillic, but which one is not known (candidates)
+  not_in_code_page,   // a byte the given code page has no character for (problem_line, problem_byte)
+};
+
+// A character that CP866 cannot hold, and what took its place.
+struct UnfitCharacter {
+  char32_t code_point = 0;
+  char stand_in[8] = {};  // CP866 bytes
+  int stand_in_length = 0;
+  bool transliterated = false;
+  std::uint64_t count = 0;
+  std::uint64_t first_line = 0;
+};
+
+struct Report {
+  Outcome outcome = Outcome::converted;
+  Encoding encoding = Encoding::ascii;
+  bool encoding_given = false;     // by --from
+  bool encoding_detected = false;  // by the detector, not recognised exactly
+  bool byte_order_mark = false;
+  std::uint64_t lf_ends = 0;
+  std::uint64_t crlf_ends = 0;
+  std::uint64_t cr_ends = 0;
+  std::uint64_t lines = 0;
+  std::uint64_t characters = 0;  // line ends not counted
+  // Lines longer than the 255 characters the table-building programs keep.
+  std::uint64_t long_lines = 0;
+  std::uint64_t first_long_line = 0;
+  std::uint64_t byte26_count = 0;
+  std::uint64_t first_byte26_line = 0;
+  std::uint64_t unfit_count = 0;
+  static constexpr int kListedKinds = 24;
+  UnfitCharacter unfit[kListedKinds];
+  int unfit_kinds = 0;
+  std::uint64_t unlisted_unfit = 0;  // characters of kinds beyond the listed ones
+  std::uint64_t problem_line = 0;
+  unsigned problem_byte = 0;
+  bool candidates[5] = {};  // by Encoding, for Outcome::undetermined
+};
+
+struct Options {
+  bool from_given = false;
+  Encoding from = Encoding::utf8;
+  bool use_detector = true;
+};
+
+// The longest line the table-building programs read whole.
+inline constexpr std::uint64_t kProgramLineLength = 255;
+
+// Converts `source` into `cp866` (emptied first; left empty unless the
+// outcome is converted).
+Report prepare(std::string_view source, const Options& options, std::string& cp866);
+
+}  // namespace prepare_text

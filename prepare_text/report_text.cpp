@@ -1,0 +1,147 @@
+#include "report_text.h"
+
+#include <cstdio>
+
+#include "runtime/cp866.h"
+
+namespace prepare_text {
+
+namespace {
+
+using runtime::to_cp866;
+
+std::string number(std::uint64_t value) { return std::to_string(value); }
+
+std::string code_point_name(char32_t point) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(point));
+  return text;
+}
+
+std::string line_ends(const Report& report) {
+  const int kinds = (report.lf_ends > 0) + (report.crlf_ends > 0) + (report.cr_ends > 0);
+  if (kinds == 0) return to_cp866("нет (одна строка)");
+  if (kinds == 1) return report.lf_ends > 0 ? "LF" : report.crlf_ends > 0 ? "CR LF" : "CR";
+  std::string text = to_cp866("разные:");
+  const char* separator = " ";
+  auto add = [&](std::uint64_t count, const char* name) {
+    if (count == 0) return;
+    text += separator;
+    text += name;
+    text += " - " + number(count);
+    separator = ", ";
+  };
+  add(report.crlf_ends, "CR LF");
+  add(report.lf_ends, "LF");
+  add(report.cr_ends, "CR");
+  return text;
+}
+
+std::string how_chosen(const Report& report) {
+  if (report.encoding_given) return to_cp866(" (задана --from)");
+  if (report.encoding_detected) return to_cp866(" (по оценке детектора; если это не так, задайте --from)");
+  if (report.byte_order_mark) return to_cp866(" с меткой BOM");
+  return {};
+}
+
+std::string byte_text(unsigned value) { return number(value); }
+
+}  // namespace
+
+std::string_view encoding_name(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::ascii: return "ASCII";
+    case Encoding::utf8: return "UTF-8";
+    case Encoding::cp1251: return "CP1251";
+    case Encoding::koi8r: return "KOI8-R";
+    case Encoding::cp866: return "CP866";
+  }
+  return "?";
+}
+
+std::optional<Encoding> encoding_named(std::string_view name) {
+  std::string folded;
+  for (char c : name) {
+    if (c == '-' || c == '_') continue;
+    folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  struct Known {
+    const char* name;
+    Encoding encoding;
+  };
+  static constexpr Known kKnown[] = {
+      {"utf8", Encoding::utf8},     {"cp1251", Encoding::cp1251}, {"windows1251", Encoding::cp1251},
+      {"koi8r", Encoding::koi8r},   {"cp866", Encoding::cp866},   {"ibm866", Encoding::cp866},
+      {"ascii", Encoding::ascii},
+  };
+  for (const Known& known : kKnown) {
+    if (folded == known.name) return known.encoding;
+  }
+  return std::nullopt;
+}
+
+std::string report_lines(const Report& report) {
+  std::string text;
+  text += to_cp866("Кодировка: ") + std::string(encoding_name(report.encoding)) + how_chosen(report) + "\n";
+  text += to_cp866("Концы строк: ") + line_ends(report) + "\n";
+  text += to_cp866("Строк: ") + number(report.lines) + to_cp866(", символов (без концов строк): ") +
+          number(report.characters) + "\n";
+  if (report.unfit_count > 0) {
+    text += to_cp866("Символов, которых нет в CP866: ") + number(report.unfit_count) + "\n";
+    for (int i = 0; i < report.unfit_kinds; ++i) {
+      const UnfitCharacter& kind = report.unfit[i];
+      text += "  " + code_point_name(kind.code_point) + to_cp866(" заменён на \"") +
+              std::string(kind.stand_in, static_cast<std::size_t>(kind.stand_in_length)) + "\": " +
+              number(kind.count) + to_cp866(kind.count == 1 ? " раз, в строке " : " раз, впервые в строке ") +
+              number(kind.first_line) + "\n";
+    }
+    if (report.unlisted_unfit > 0) {
+      text += to_cp866("  и ещё символов других видов: ") + number(report.unlisted_unfit) + "\n";
+    }
+  }
+  if (report.long_lines > 0) {
+    text += to_cp866("Строк длиннее 255 символов: ") + number(report.long_lines) + to_cp866(", первая - строка ") +
+            number(report.first_long_line) +
+            to_cp866("; huffman_coder, shannon_fano и entropy_meter читают из строки только первые 255 символов") +
+            "\n";
+  }
+  if (report.byte26_count > 0) {
+    text += to_cp866("Байт 26 (конец текста в DOS) в строке ") + number(report.first_byte26_line) +
+            to_cp866(": программы читают текст только до него") + "\n";
+  }
+  return text;
+}
+
+std::string failure_line(const Report& report, std::string_view name) {
+  std::string text = to_cp866("Ошибка: ");
+  switch (report.outcome) {
+    case Outcome::converted: break;
+    case Outcome::binary:
+      text += to_cp866("файл ") + std::string(name) + to_cp866(" не похож на текст: байт ") +
+              byte_text(report.problem_byte) + to_cp866(" в строке ") + number(report.problem_line);
+      break;
+    case Outcome::invalid_utf8:
+      text += to_cp866("в файле ") + std::string(name) + to_cp866(" неверная последовательность UTF-8 в строке ") +
+              number(report.problem_line) + to_cp866(" (байт ") + byte_text(report.problem_byte) + ")";
+      break;
+    case Outcome::not_in_code_page:
+      text += to_cp866("в кодировке ") + std::string(encoding_name(report.encoding)) + to_cp866(" нет байта ") +
+              byte_text(report.problem_byte) + to_cp866(" (строка ") + number(report.problem_line) + to_cp866(")");
+      break;
+    case Outcome::undetermined: {
+      text += to_cp866("кодировка файла ") + std::string(name) + to_cp866(" не определена; это может быть");
+      const char* separator = " ";
+      for (Encoding candidate : {Encoding::cp1251, Encoding::koi8r, Encoding::cp866}) {
+        if (!report.candidates[static_cast<int>(candidate)]) continue;
+        text += separator;
+        text += encoding_name(candidate);
+        separator = ", ";
+      }
+      text += to_cp866("; укажите её: --from CP1251, --from KOI8-R или --from CP866");
+      break;
+    }
+  }
+  return text;
+}
+
+}  // namespace prepare_text

@@ -1,0 +1,27 @@
+#pragma once
+// What prepare_text tells the user about a text, in Russian (CP866), apart
+// from where it is written (the console, or the browser page).
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "prepare.h"
+
+namespace prepare_text {
+
+// The name of the encoding as the report and --from write it.
+std::string_view encoding_name(Encoding encoding);
+
+// The encoding that a --from value names (case does not matter, and the
+// usual other names are taken: windows-1251, koi8r, ibm866, utf8).
+std::optional<Encoding> encoding_named(std::string_view name);
+
+// The lines of the report on a converted text: the encoding, line ends,
+// counts, the characters CP866 lacks and the warnings. Each line ends in "\n".
+std::string report_lines(const Report& report);
+
+// The one line (without its line end) that says why a text was not
+// converted; `name` is the source's name as it is to be shown.
+std::string failure_line(const Report& report, std::string_view name);
+
+}  // namespace prepare_text

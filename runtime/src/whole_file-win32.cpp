@@ -1,0 +1,114 @@
+// Whole files on Windows, named as the command line gives the names (the
+// ANSI code page), with the system's error codes turned into errno values.
+#include <windows.h>
+
+#include <cerrno>
+#include <string>
+
+#include "runtime/whole_file.h"
+
+namespace runtime {
+
+namespace {
+
+int errno_of(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT: return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return EEXIST;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW: return ENAMETOOLONG;
+    case ERROR_DIRECTORY: return ENOTDIR;
+    default: return EIO;
+  }
+}
+
+bool write_everything(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+PathKind path_kind(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::missing;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::folder;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::device;
+  return PathKind::regular_file;
+}
+
+bool read_whole_file(const std::string& path, std::string& bytes, int& error) {
+  if (path_kind(path) == PathKind::folder) {
+    error = EISDIR;
+    return false;
+  }
+  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    error = errno_of(::GetLastError());
+    return false;
+  }
+  bytes.clear();
+  char buffer[1 << 16];
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+      error = errno_of(::GetLastError());
+      ::CloseHandle(file);
+      return false;
+    }
+    if (got == 0) break;
+    bytes.append(buffer, got);
+  }
+  ::CloseHandle(file);
+  return true;
+}
+
+bool write_whole_file(const std::string& path, std::string_view bytes, Overwrite overwrite, int& error) {
+  const PathKind kind = path_kind(path);
+  if (kind == PathKind::folder) {
+    error = EISDIR;
+    return false;
+  }
+  if (kind == PathKind::regular_file && overwrite == Overwrite::never) {
+    error = EEXIST;
+    return false;
+  }
+  const std::string partial =
+      kind == PathKind::device ? path : path + ".partial-" + std::to_string(::GetCurrentProcessId());
+  const HANDLE file = ::CreateFileA(partial.c_str(), GENERIC_WRITE, 0, nullptr,
+                                    kind == PathKind::device ? OPEN_EXISTING : CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    error = errno_of(::GetLastError());
+    return false;
+  }
+  // The data is on the disk before the name is moved, so that a full disk
+  // shows up here and not after the old file is gone.
+  bool done = write_everything(file, bytes) && (kind == PathKind::device || ::FlushFileBuffers(file));
+  if (!done) error = errno_of(::GetLastError());
+  ::CloseHandle(file);
+  if (kind == PathKind::device) return done;
+  if (done && !::MoveFileExA(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    done = false;
+    error = errno_of(::GetLastError());
+  }
+  if (!done) ::DeleteFileA(partial.c_str());
+  return done;
+}
+
+}  // namespace runtime
