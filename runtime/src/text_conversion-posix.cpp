@@ -1,6 +1,7 @@
 // Text conversion on POSIX systems (Linux, and the browser build, whose C
 // library has the same iconv): glibc's converter and its transliteration.
 #include <iconv.h>
+#include <locale.h>
 
 #include <cerrno>
 
@@ -71,8 +72,16 @@ std::size_t utf8_to_cp866_while_exact(std::string_view utf8, std::string& cp866)
 
 StandIn append_cp866_stand_in(std::string_view character, std::string& cp866) {
   static const iconv_t converter = ::iconv_open("CP866//TRANSLIT", "UTF-8");
+  // glibc transliterates by the tables of the current locale, which differ
+  // from one user to another ("C" has none for accented letters); C.UTF-8
+  // has the fullest, and the same stand-ins for everyone.
+  static const locale_t transliteration_locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
   std::string replacement;
-  if (converter != kNoConverter) convert(converter, character, replacement);
+  if (converter != kNoConverter) {
+    const locale_t previous = transliteration_locale != locale_t{} ? ::uselocale(transliteration_locale) : locale_t{};
+    convert(converter, character, replacement);
+    if (previous != locale_t{}) ::uselocale(previous);
+  }
   // glibc writes "?" itself for a character it cannot transliterate.
   if (replacement.empty() || replacement == "?") {
     cp866 += '?';

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "runtime/cp866.h"
+#include "support/text_encoding.h"
 
 namespace test_support {
 
@@ -26,11 +27,12 @@ int hex_digit(char c) {
   return -1;
 }
 
-std::string decode_text(const std::string& text, bool& keep_line_end, const RowValues* row) {
+std::string decode_text(const std::string& text, bool& keep_line_end, const RowValues* row,
+                        const std::string& encoding = "cp866") {
   std::string bytes;
-  std::string literal;  // UTF-8 text waiting to be turned into CP866
+  std::string literal;  // UTF-8 text waiting to be turned into CP866 (or the block's encoding)
   auto flush_literal = [&] {
-    bytes += runtime::to_cp866(literal);
+    bytes += encoding == "cp866" ? runtime::to_cp866(literal) : encode_text(literal, encoding);
     literal.clear();
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -75,7 +77,7 @@ std::string decode_text(const std::string& text, bool& keep_line_end, const RowV
         }
         const long count = std::stol(inside.substr(0, colon));
         bool ignored = true;
-        const std::string unit = decode_text(inside.substr(colon + 1), ignored, row);
+        const std::string unit = decode_text(inside.substr(colon + 1), ignored, row, encoding);
         for (long k = 0; k < count; ++k) bytes += unit;
         i = close;
         break;
@@ -106,7 +108,7 @@ bool starts_with(const std::string& line, const std::string& directive) {
          (line.size() == directive.size() || line[directive.size()] == ' ');
 }
 
-enum class BlockKind { kFile, kExpect, kStdin, kStdout, kStderr };
+enum class BlockKind { kFile, kExpect, kStdin, kStdout, kStderr, kText };
 
 struct Line {
   int number;
@@ -115,8 +117,10 @@ struct Line {
 
 struct Block {
   BlockKind kind;
-  Line name;  // of the file, for kFile and kExpect
+  Line name;  // of the file, for kFile, kExpect and kText
   std::vector<Line> lines;
+  std::string encoding = "cp866";  // for kText
+  std::string line_end;            // for kText
 };
 
 struct Link {
@@ -142,6 +146,8 @@ struct WrittenCase {
   int exit_status = 0;
   std::vector<std::string> skip_on;
   std::string skip_reason;
+  std::vector<Line> arguments;
+  std::vector<std::string> needs;
 };
 
 class CaseFileReader {
@@ -182,7 +188,7 @@ class CaseFileReader {
     if (!current_) fail(number_, "directive outside a case: " + line);
     block_ = nullptr;
     auto open_block = [&](BlockKind kind, const std::string& name) {
-      written_.blocks.push_back({kind, {number_, name}, {}});
+      written_.blocks.push_back({kind, {number_, name}, {}, "cp866", ""});
       block_ = &written_.blocks.back();
     };
     if (starts_with(line, "@end")) {
@@ -212,6 +218,14 @@ class CaseFileReader {
       const std::size_t blank = rest.find(' ');
       if (blank == std::string::npos) fail(number_, "a link needs NAME and TARGET");
       written_.links.push_back({soft, {number_, rest.substr(0, blank)}, rest.substr(blank + 1)});
+    } else if (starts_with(line, "@text")) {
+      text_block(rest_after(line, "@text"));
+    } else if (starts_with(line, "@args")) {
+      written_.arguments.push_back({number_, rest_after(line, "@args")});
+    } else if (starts_with(line, "@needs")) {
+      const std::string need = rest_after(line, "@needs");
+      if (need != "detector" && need != "no-detector") fail(number_, "@needs knows detector and no-detector");
+      written_.needs.push_back(need);
     } else if (starts_with(line, "@skip-on")) {
       skip_on(rest_after(line, "@skip-on"));
     } else if (starts_with(line, "@row")) {
@@ -224,6 +238,24 @@ class CaseFileReader {
     } else {
       fail(number_, "unknown directive: " + line);
     }
+  }
+
+  // @text NAME ENCODING ENDS: an input file in utf-8, cp1251, koi8-r or
+  // cp866, its lines ending in lf, crlf, cr or none.
+  void text_block(const std::string& rest) {
+    std::vector<std::string> words;
+    const std::string spaced = rest + " ";
+    for (std::size_t start = 0, blank; (blank = spaced.find(' ', start)) != std::string::npos; start = blank + 1) {
+      if (blank > start) words.push_back(spaced.substr(start, blank - start));
+    }
+    if (words.size() != 3) fail(number_, "@text needs NAME ENCODING ENDS");
+    const std::map<std::string, std::string> ends = {{"lf", "\n"}, {"crlf", "\r\n"}, {"cr", "\r"}, {"none", ""}};
+    if (!ends.count(words[2])) fail(number_, "@text line ends are lf, crlf, cr or none");
+    if (words[1] != "utf-8" && words[1] != "cp1251" && words[1] != "koi8-r" && words[1] != "cp866") {
+      fail(number_, "@text encodings are utf-8, cp1251, koi8-r and cp866");
+    }
+    written_.blocks.push_back({BlockKind::kText, {number_, words[0]}, {}, words[1], ends.at(words[2])});
+    block_ = &written_.blocks.back();
   }
 
   void skip_on(const std::string& rest) {
@@ -276,6 +308,7 @@ class CaseFileReader {
     run.exit_status = written_.exit_status;
     run.skip_on = written_.skip_on;
     run.skip_reason = written_.skip_reason;
+    run.needs = written_.needs;
     auto name = [&](const Line& line) {
       try {
         return decode_name(line.text, values);
@@ -292,15 +325,36 @@ class CaseFileReader {
         case BlockKind::kStdin: target = &run.input; break;
         case BlockKind::kStdout: target = &run.out; break;
         case BlockKind::kStderr: target = &run.err; break;
+        case BlockKind::kText: target = &run.input_files[name(block.name)]; break;
       }
       for (const Line& line : block.lines) {
         bool keep_line_end = true;
         try {
+          if (block.kind == BlockKind::kText) {
+            *target += decode_text(line.text, keep_line_end, values, block.encoding);
+            bool ignored = true;
+            if (keep_line_end) *target += decode_text(block.line_end, ignored, nullptr);
+            continue;
+          }
           *target += decode_text(line.text, keep_line_end, values);
         } catch (const std::exception& error) {
           fail(line.number, error.what());
         }
         if (keep_line_end) *target += line_end;
+      }
+    }
+    // The words are split after the escapes are read, so that a table's
+    // answer may stand for several words, or none.
+    for (const Line& line : written_.arguments) {
+      bool ignored = true;
+      std::string words;
+      try {
+        words = decode_text(line.text, ignored, values) + " ";
+      } catch (const std::exception& error) {
+        fail(line.number, error.what());
+      }
+      for (std::size_t start = 0, blank; (blank = words.find(' ', start)) != std::string::npos; start = blank + 1) {
+        if (blank > start) run.arguments.push_back(words.substr(start, blank - start));
       }
     }
     for (const Line& folder : written_.folders) run.folders.push_back(name(folder));

@@ -15,6 +15,13 @@
 //                                the runner is built for one of these platforms
 //                                (windows, wasm, linux); see CODING_CASE_PLATFORM
 //   @row ANSWER | OUTPUT         one row of a table (see below)
+//   @args WORD...                the command line after the program's name,
+//                                read with the escapes, then split at blanks
+//   @text x.txt utf-8 lf         an input file in another encoding (utf-8,
+//                                cp1251, koi8-r, cp866) whose lines end in lf,
+//                                crlf, cr or none; \xHH stays a raw byte
+//   @needs detector              run only where prepare_text has its code-page
+//                                detector (no-detector: only where it has not)
 //   @end                         ends the case
 //
 // Lines between cases, and lines of a case before its first block, are notes.
@@ -57,6 +64,8 @@ struct ExpectedRun {
   std::vector<std::pair<std::string, std::string>> hardlinks;  // name, target
   std::vector<std::string> skip_on;  // platforms the case cannot run on
   std::string skip_reason;
+  std::vector<std::string> arguments;
+  std::vector<std::string> needs;  // "detector" or "no-detector"
 };
 
 // Parses one cases file; throws std::runtime_error with the line on a mistake.
