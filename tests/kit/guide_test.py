@@ -1,7 +1,10 @@
 """The examples of docs/guide.ru.md against the built programs (KIT_BUILD_DIR):
 every block that starts with "$ printf '...' | PROGRAM | iconv ..." must be
 what that program prints on the samples, line for line; a line "..." in a
-block stands for lines left out. So the guide cannot drift from the programs."""
+block stands for lines left out. The block "$ prepare_text rasskaz.txt | ..."
+is prepare_text on the Russian sample as an editor saves it (UTF-8, LF line
+ends), and what it writes must be the sample. So the guide cannot drift from
+the programs."""
 
 import os
 import re
@@ -15,10 +18,10 @@ REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(__file__
 GUIDE = os.path.join(REPO, "docs", "guide.ru.md")
 SAMPLES = os.path.join(REPO, "samples")
 COMMAND = re.compile(r"\$ printf '([^']*)' \| (\w+) \| iconv -f CP866 -t UTF-8")
+PREPARE = "$ prepare_text rasskaz.txt | iconv -f CP866 -t UTF-8"
 
 
-def examples():
-    """(program, answers, the lines shown) of every example in the guide."""
+def code_blocks():
     blocks, block = [], None
     with open(GUIDE, encoding="utf-8") as stream:
         for line in stream.read().split("\n"):
@@ -30,8 +33,13 @@ def examples():
                     block = None
             elif block is not None:
                 block.append(line)
+    return blocks
+
+
+def examples():
+    """(program, answers, the lines shown) of every dialogue in the guide."""
     found = []
-    for lines in blocks:
+    for lines in code_blocks():
         command = COMMAND.fullmatch(lines[0]) if lines else None
         if command:
             answers = command.group(1).encode().decode("unicode_escape")
@@ -64,6 +72,21 @@ class GuideExamples(unittest.TestCase):
         programs = {program for program, _, _ in examples()}
         self.assertEqual(programs, {"entropy_meter", "huffman_coder", "window_coder",
                                     "shannon_fano", "dictionary_coder"})
+
+    def test_prepare_text_example(self):
+        shown = [lines[1:] for lines in code_blocks() if lines and lines[0] == PREPARE]
+        self.assertEqual(len(shown), 1)
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(SAMPLES, "russian.txt"), "rb") as stream:
+                sample = stream.read()
+            with open(os.path.join(folder, "rasskaz.txt"), "wb") as stream:
+                stream.write(sample.decode("cp866").replace("\r\n", "\n").encode("utf-8"))
+            done = subprocess.run([os.path.join(BUILD, "prepare_text", "prepare_text"), "rasskaz.txt"],
+                                  cwd=folder, capture_output=True, timeout=60)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertEqual(done.stdout.decode("cp866").rstrip("\n").split("\n"), shown[0])
+            with open(os.path.join(folder, "rasskaz_866.txt"), "rb") as stream:
+                self.assertEqual(stream.read(), sample)
 
     def test_examples_are_what_the_programs_print(self):
         for program, answers, shown in examples():
