@@ -171,7 +171,7 @@ int run(int argc, char** argv) {
   const auto overwrite = arguments.force ? runtime::Overwrite::allowed : runtime::Overwrite::never;
   if (!runtime::write_whole_file(target, cp866, overwrite, error)) {
     return fail(kFailure, to_cp866("Ошибка: не удаётся записать файл ") + shown(target) + ": " +
-                              runtime::error_reason(error));
+                              runtime::error_reason(error, runtime::FileAction::writing));
   }
 
   runtime::console_write(to_cp866("Файл ") + shown_on_output(source) + "\n");

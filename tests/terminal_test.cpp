@@ -2,10 +2,12 @@
 // the same run through a pipe gets the CP866 bytes.
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,20 +18,25 @@ namespace {
 
 const char kPrompt[] = "Введите название файла";
 
-std::string run_on_terminal(const std::string& binary, const std::string& folder) {
+// Runs the program on a UTF-8 terminal and types `reply` once `prompt` has
+// appeared (at once when the prompt is empty); returns all the terminal showed.
+std::string run_on_terminal(const std::string& binary, const std::string& folder, const std::string& prompt = kPrompt,
+                            const std::string& reply = "missing\n\n", std::vector<std::string> arguments = {}) {
+  std::vector<char*> argv = {const_cast<char*>(binary.c_str())};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   int master = -1;
   const pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
   if (child == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
-    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
     char lang[] = "LC_ALL=C.UTF-8";
     char path[] = "PATH=/usr/bin:/bin";
     char* envp[] = {lang, path, nullptr};
-    ::execve(binary.c_str(), argv, envp);
+    ::execve(binary.c_str(), argv.data(), envp);
     ::_exit(127);
   }
   std::string seen;
-  bool answered = false;
+  bool answered = prompt.empty();
   for (int rounds = 0; rounds < 200; ++rounds) {
     pollfd p{master, POLLIN, 0};
     if (::poll(&p, 1, 100) <= 0) {
@@ -40,10 +47,9 @@ std::string run_on_terminal(const std::string& binary, const std::string& folder
     const ssize_t got = ::read(master, chunk, sizeof chunk);
     if (got <= 0) break;
     seen.append(chunk, static_cast<std::size_t>(got));
-    if (!answered && seen.find(kPrompt) != std::string::npos) {
-      // The name, then Enter at the end; the terminal echoes them.
-      const char reply[] = "missing\n\n";
-      if (::write(master, reply, sizeof reply - 1) < 0) break;
+    if (!answered && seen.find(prompt) != std::string::npos) {
+      // The answers, then Enter at the end; the terminal echoes them.
+      if (::write(master, reply.data(), reply.size()) < 0) break;
       answered = true;
     }
   }
@@ -66,6 +72,30 @@ TEST(Terminal, ConsoleTextIsUtf8OnAUtf8TerminalAndCp866InAPipe) {
   options.environment["LC_ALL"] = "C.UTF-8";
   const test_support::ProgramRun piped = test_support::run_program(binary, options);
   EXPECT_EQ(piped.out, runtime::to_cp866(std::string(kPrompt) + "\nФайл не найден\nФайл не найден\n"));
+}
+
+// A Cyrillic name typed on a UTF-8 terminal arrives as UTF-8 bytes; a report
+// that names it shows those bytes as they were typed, not each byte read as a
+// CP866 letter.
+TEST(Terminal, ATypedUtf8NameComesBackAsTyped) {
+  const std::string folder = test_support::make_temp_folder();
+  ASSERT_EQ(::mkdir((folder + "/папка.txt").c_str(), 0755), 0);
+  {
+    const std::string input = folder + "/x.txt";
+    FILE* file = std::fopen(input.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("ABCD\r\n", file);
+    std::fclose(file);
+  }
+  const std::string coder = run_on_terminal(test_support::program_path("window_coder"), folder,
+                                            "Имя исходного файла=", "x\nпапка\n4\n");
+  EXPECT_NE(coder.find("Ошибка: не удаётся создать файл папка.txt: это папка"), std::string::npos) << coder;
+
+  const std::string preparer =
+      run_on_terminal(test_support::program_path("prepare_text"), folder, "", "", {"рассказ.txt"});
+  EXPECT_NE(preparer.find("Ошибка: не удаётся прочитать файл рассказ.txt: нет такого файла"), std::string::npos)
+      << preparer;
+  test_support::remove_tree(folder);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "runtime/dos_text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform.h"
@@ -15,7 +16,11 @@ constexpr unsigned char kEndOfText = 26;
 
 // A name holding a NUL byte can name no file: the system would see only the
 // part before it.
-bool usable_path(const std::string& path) { return path.find('\0') == std::string::npos; }
+bool usable_path(const std::string& path) {
+  if (path.find('\0') == std::string::npos) return true;
+  errno = EINVAL;  // the system would take the name only up to the zero byte
+  return false;
+}
 }  // namespace
 
 std::string text_file_path(std::string_view typed_name) {

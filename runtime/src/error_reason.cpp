@@ -6,11 +6,13 @@
 
 namespace runtime {
 
-std::string error_reason(int error_number) {
+std::string error_reason(int error_number, FileAction action) {
   switch (error_number) {
+    case 0: return {};
+    case EINVAL: return to_cp866("недопустимое имя");
     case EACCES:
     case EPERM: return to_cp866("нет прав доступа");
-    case ENOENT: return to_cp866("нет такого файла или папки");
+    case ENOENT: return to_cp866(action == FileAction::reading ? "нет такого файла" : "нет такой папки");
     case ENOTDIR: return to_cp866("часть пути не является папкой");
     case ENOSPC: return to_cp866("нет места на диске");
 #ifdef EDQUOT

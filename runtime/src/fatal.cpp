@@ -1,19 +1,26 @@
 #include "runtime/fatal.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
 #include "platform.h"
 #include "runtime/console.h"
 #include "runtime/cp866.h"
+#include "runtime/error_reason.h"
 
 namespace runtime {
 
 namespace {
 
-[[noreturn]] void fatal_about_file(std::string_view utf8_text, std::string_view file_name) {
+// The name is shown as typed, and the reason follows it on the same line
+// when the system gave one.
+[[noreturn]] void fatal_about_file(std::string_view utf8_text, std::string_view file_name, int error,
+                                   FileAction action) {
   std::string message = to_cp866(utf8_text);
-  message += file_name;
+  message += typed_name_for(Stream::error, file_name);
+  const std::string reason = error_reason(error, action);
+  if (!reason.empty()) message += ": " + reason;
   fatal_error(message);
 }
 
@@ -34,13 +41,13 @@ void fatal_error(std::string_view cp866_message) {
 }
 
 void fatal_cannot_create(std::string_view file_name) {
-  fatal_about_file("Ошибка: не удаётся создать файл ", file_name);
+  fatal_about_file("Ошибка: не удаётся создать файл ", file_name, errno, FileAction::writing);
 }
 void fatal_read_error(std::string_view file_name) {
-  fatal_about_file("Ошибка чтения файла ", file_name);
+  fatal_about_file("Ошибка чтения файла ", file_name, errno, FileAction::reading);
 }
 void fatal_write_error(std::string_view file_name) {
-  fatal_about_file("Ошибка записи в файл ", file_name);
+  fatal_about_file("Ошибка записи в файл ", file_name, errno, FileAction::writing);
 }
 void fatal_invalid_number() { fatal_error(to_cp866("Ошибка: введено не целое число")); }
 void fatal_end_of_input() {

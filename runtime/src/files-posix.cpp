@@ -47,6 +47,7 @@ bool write_all(int fd, const void* bytes, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, next, size);
     if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = ENOSPC;  // nothing taken and no error: no room
     if (written <= 0) return false;
     next += written;
     size -= static_cast<std::size_t>(written);

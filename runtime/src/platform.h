@@ -29,16 +29,18 @@ int open_for_reading(const std::string& path);
 int create_for_writing(const std::string& path);
 
 // Reads up to `size` bytes: the count read, 0 at the end of the file, or -1
-// on an error. An interrupted call is retried.
+// on an error (errno telling why). An interrupted call is retried.
 long read_some(int fd, void* buffer, std::size_t size);
 
-// Writes all the bytes; false when the system refuses part of them. An
+// Writes all the bytes; false, with errno telling why, when the system
+// refuses part of them. An
 // interrupted call is retried: this is the one rule for every write the
 // programs make, to files and to the console alike.
 bool write_all(int fd, const void* bytes, std::size_t size);
 
-// Closes the descriptor; false when the system reports that written data was
-// lost on the way (an interrupted close is not such a loss).
+// Closes the descriptor; false, with errno telling why, when the system
+// reports that written data was lost on the way (an interrupted close is not
+// such a loss).
 bool close_file(int fd);
 
 // Asks the file system to hold blocks for [from, from + size) without changing

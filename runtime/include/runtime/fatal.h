@@ -10,6 +10,8 @@ namespace runtime {
 // Writes the CP866 message as one line to standard error and exits with 1.
 [[noreturn]] void fatal_error(std::string_view cp866_message);
 
+// The file's errors name the file as the user typed it and add the reason
+// that errno holds at the call ("нет прав доступа", "нет места на диске", ...).
 [[noreturn]] void fatal_cannot_create(std::string_view file_name);
 [[noreturn]] void fatal_read_error(std::string_view file_name);
 [[noreturn]] void fatal_write_error(std::string_view file_name);
