@@ -13,6 +13,7 @@
 
 #include "coding_core/symbol_census.h"
 #include "runtime/dos_text.h"
+#include "support/text_model.h"
 
 namespace {
 
@@ -23,17 +24,9 @@ struct Model {
 
 Model model_of(const std::string& bytes) {
   Model model;
-  const std::string text = bytes.substr(0, bytes.find('\x1A'));
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t end = text.find('\r', i);
-    if (end == std::string::npos) end = text.size();
-    const std::string whole = text.substr(i, end - i);
+  for (const std::string& whole : test_support::dos_lines(bytes)) {
     model.lines.push_back(whole.substr(0, 255));
     model.characters += whole;
-    i = end;
-    if (i < text.size()) ++i;                                  // the carriage return
-    if (i < text.size() && text[i] == '\n' && text[i - 1] == '\r') ++i;  // one line feed after it
   }
   return model;
 }

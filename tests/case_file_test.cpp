@@ -3,13 +3,13 @@
 // would let the end-to-end tests pass without running.
 #include "support/case_file.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "runtime/cp866.h"
+#include "support/file_bytes.h"
 #include "support/program_run.h"
 
 namespace {
@@ -23,7 +23,7 @@ class CaseFolder : public testing::Test {
 
   std::string write(const std::string& file, const std::string& text) {
     const std::string path = folder_ + "/" + file;
-    std::ofstream(path, std::ios::binary) << text;
+    test_support::write_file(path, text);
     return path;
   }
 

@@ -1,10 +1,10 @@
 #include "coding_core/symbol_census.h"
 
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "support/file_bytes.h"
 #include "support/program_run.h"
 
 namespace {
@@ -38,7 +38,7 @@ class CensusTest : public testing::Test {
   void TearDown() override { test_support::remove_tree(folder_); }
 
   CensusResult count(const std::string& bytes) {
-    std::ofstream(folder_ + "/t.txt", std::ios::binary) << bytes;
+    test_support::write_file(folder_ + "/t.txt", bytes);
     return count_symbols(folder_ + "/t", table_);
   }
   long double count_of(char c) const { return table_.rows[classify_symbol(static_cast<unsigned char>(c))].count; }

@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/file_bytes.h"
 #include "support/program_run.h"
+#include "support/text_model.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class DosTextTest : public testing::Test {
 
   std::string write(const std::string& bytes) {
     const std::string path = folder_ + "/text.txt";
-    std::ofstream(path, std::ios::binary) << bytes;
+    test_support::write_file(path, bytes);
     return path;
   }
 
@@ -66,17 +67,11 @@ TEST_F(DosTextTest, LongLinesKeepTheirFirst255Characters) {
   EXPECT_EQ(lines_of("a\r\n" + huge + "\r\nb"), (Lines{"a", std::string(255, 'h'), "b"}));
 }
 
-// The lines of a text as the convention defines them, written out plainly.
+// The lines of a text as the convention defines them, each cut to the 255
+// characters that the reader keeps.
 Lines plain_lines(const std::string& bytes) {
-  const std::string text = bytes.substr(0, bytes.find('\x1A'));
-  Lines lines;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t end = std::min(text.find('\r', i), text.size());
-    lines.push_back(text.substr(i, std::min<std::size_t>(end - i, 255)));
-    i = end + 1;
-    if (i < text.size() && text[i] == '\n') ++i;
-  }
+  Lines lines = test_support::dos_lines(bytes);
+  for (std::string& line : lines) line.resize(std::min<std::size_t>(line.size(), 255));
   return lines;
 }
 
@@ -159,8 +154,7 @@ TEST_F(DosTextTest, WriterEndsLinesWithCrLf) {
     }
     writer.close();
   }
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = test_support::read_file(path);
   std::string in_place;
   for (int k = 0; k < 300; ++k) in_place += std::string(10000, static_cast<char>('0' + k % 2));
   EXPECT_EQ(bytes, "01 \r\n" + std::string(100000, '1') + in_place);

@@ -9,17 +9,17 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "dictionary.h"
 #include "phrase_coding.h"
 #include "runtime/dos_text.h"
+#include "support/file_bytes.h"
 #include "support/program_run.h"
+#include "support/text_model.h"
 
 namespace dictionary_coder {
 namespace {
@@ -74,24 +74,14 @@ CodedText reference_code(const std::string& text, TextLanguage language, int dic
     pending = entry[highest_equal()].code_word.view();
   };
 
-  const std::size_t end = std::min(text.find('\x1A'), text.size());
-  std::size_t i = 0;
-  while (i < end) {
-    while (i < end && text[i] != '\r') code_char(static_cast<unsigned char>(text[i++]));
+  // The current phrase runs on across a line end; only the output breaks.
+  for (const std::string& line : test_support::dos_lines(text)) {
+    for (const char c : line) code_char(static_cast<unsigned char>(c));
     coded.file += "\r\n";
-    if (i < end) ++i;
-    if (i < end && text[i] == '\n') ++i;
   }
   coded.file += pending;
   coded.bits_written += static_cast<std::int64_t>(pending.size());
   return coded;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 class FastCoder {
@@ -102,7 +92,7 @@ class FastCoder {
   CodedText code(const std::string& text, TextLanguage language, int dictionary_size) {
     const std::string input_path = folder_ + "/in.txt";
     const std::string output_path = folder_ + "/out.txt";
-    std::ofstream(input_path, std::ios::binary) << text;
+    test_support::write_file(input_path, text);
     AlphabetSet alphabet;
     prepare_dictionary(*dictionary_, alphabet, language, dictionary_size);
     runtime::TextReader input;
@@ -112,7 +102,7 @@ class FastCoder {
     const CodingTotals totals =
         code_text(input, output, *dictionary_, alphabet, alphabet_size(language), dictionary_size);
     output.close();
-    return {read_file(output_path), totals.characters_read, totals.bits_written};
+    return {test_support::read_file(output_path), totals.characters_read, totals.bits_written};
   }
 
  private:

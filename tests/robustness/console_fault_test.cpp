@@ -10,18 +10,20 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "runtime/cp866.h"
+#include "support/file_bytes.h"
 #include "support/program_run.h"
 
 namespace {
+
+using test_support::read_file;
+using test_support::write_file;
 
 enum class Sink { full_disk, closed_pipe };
 
@@ -29,15 +31,6 @@ struct Row {
   const char* program;
   std::string answers;
 };
-
-void write_file(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::set<std::string> names_in(const std::string& folder) {
   std::set<std::string> names;

@@ -8,18 +8,15 @@
 #include "coding_core/huffman.h"
 #include "coding_core/symbol_census.h"
 #include "support/program_run.h"
+#include "support/text_model.h"
 
 namespace robustness {
 
 namespace {
 
+using test_support::byte_range;
+using test_support::dos_lines;
 using test_support::split;
-
-std::string range(int first, int last) {
-  std::string chars;
-  for (int c = first; c <= last; ++c) chars += static_cast<char>(c);
-  return chars;
-}
 
 // A character as one of the 38 symbols: small Latin letters as capitals,
 // everything outside the letters, digits and the blank as ".".
@@ -32,20 +29,6 @@ char alphabet38_symbol(char c) {
 std::string at_line(std::size_t k) { return "line " + std::to_string(k + 1) + ": "; }
 
 }  // namespace
-
-std::vector<std::string> text_lines(const std::string& file) {
-  const std::string text = file.substr(0, file.find('\x1A'));
-  std::vector<std::string> lines;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t end = text.find('\r', i);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(i, end - i));
-    i = end + 1;
-    if (i < text.size() && text[i] == '\n') ++i;
-  }
-  return lines;
-}
 
 // ---------------------------------------------------------------------------
 // huffman_coder
@@ -72,7 +55,7 @@ std::string printed_code(const std::string& console, std::map<std::string, char>
 std::string huffman_mismatch(const std::string& text, const std::string& console, const std::string& coded) {
   std::map<std::string, char> symbol_of;
   if (const std::string wrong = printed_code(console, symbol_of); !wrong.empty()) return wrong;
-  const std::vector<std::string> lines = text_lines(text);
+  const std::vector<std::string> lines = dos_lines(text);
   const std::vector<std::string> coded_lines = split(coded, "\r\n");
   if (coded_lines.size() != lines.size() + 1 || !coded_lines.back().empty()) {
     return std::to_string(lines.size()) + " lines coded as " + std::to_string(coded_lines.size()) +
@@ -203,7 +186,7 @@ std::string window_mismatch(const std::string& text, int window_length, const st
   // The characters as the coder reads them: line ends skipped, small letters
   // kept, everything outside the letters, digits and the blank as ".".
   std::string stream;
-  for (const std::string& line : text_lines(text)) {
+  for (const std::string& line : dos_lines(text)) {
     for (char c : line) stream += ((c >= 'a' && c <= 'z') || alphabet38_symbol(c) != '.') ? c : '.';
   }
   if (stream.empty()) return coded.empty() ? "" : "a coded file for a text without characters";
@@ -263,9 +246,9 @@ std::string window_mismatch(const std::string& text, int window_length, const st
 // dictionary_coder
 
 const std::string& alphabet_of(Language language) {
-  static const std::string kDigitsBlankStop = range('0', '9') + " .";
-  static const std::string kEnglish = range('A', 'Z') + kDigitsBlankStop;
-  static const std::string kRussian = range(128, 159) + kDigitsBlankStop;
+  static const std::string kDigitsBlankStop = byte_range('0', '9') + " .";
+  static const std::string kEnglish = byte_range('A', 'Z') + kDigitsBlankStop;
+  static const std::string kRussian = byte_range(128, 159) + kDigitsBlankStop;
   static const std::string kC = kEnglish + "_{}()[]\\|/;,:'!?&=+-*<>%~#^";
   switch (language) {
     case Language::russian: return kRussian;
@@ -350,7 +333,7 @@ std::string dictionary_mismatch(const std::string& text, Language language, int 
   const std::string& alphabet = alphabet_of(language);
   int length = 1;
   while ((1 << length) < size) ++length;
-  const std::vector<std::string> lines = text_lines(text);
+  const std::vector<std::string> lines = dos_lines(text);
   const std::vector<std::string> coded_lines = split(coded, "\r\n");
   if (coded_lines.size() != lines.size() + 1) {
     return std::to_string(lines.size()) + " lines coded in " + std::to_string(coded_lines.size());

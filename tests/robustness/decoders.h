@@ -10,11 +10,6 @@
 
 namespace robustness {
 
-// The lines of a text file as the DOS convention reads them: the text ends
-// at its first byte 26; a carriage return ends a line, with one line feed
-// after it.
-std::vector<std::string> text_lines(const std::string& file);
-
 // huffman_coder's coded file: one line per line read, every word followed by
 // a blank, decoded as a prefix code with the table the program printed on
 // `console`. Each line must give the symbols of its first 255 characters.

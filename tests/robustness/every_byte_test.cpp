@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "support/program_run.h"
+#include "support/text_model.h"
 
 namespace {
+
+using test_support::byte_range;
 
 std::string every_byte_text() {
   std::string text;
@@ -22,19 +25,13 @@ std::string every_byte_text() {
 
 std::string dots(int n) { return std::string(static_cast<std::size_t>(n), '.'); }
 
-std::string range(int first, int last) {
-  std::string chars;
-  for (int c = first; c <= last; ++c) chars += static_cast<char>(c);
-  return chars;
-}
-
-const std::string kCapitals = range('A', 'Z');
+const std::string kCapitals = byte_range('A', 'Z');
 
 // Bytes 14..25 and 27..31 are control characters, 32 the blank; the rest of
 // the second line in the order of the bytes.
 std::string plain_text(const std::string& from_33_to_47, const std::string& from_58_to_64,
                        const std::string& from_91_to_96, const std::string& latin, const std::string& from_123) {
-  return dots(13) + "\r\n" + dots(17) + " " + from_33_to_47 + range('0', '9') + from_58_to_64 + latin +
+  return dots(13) + "\r\n" + dots(17) + " " + from_33_to_47 + byte_range('0', '9') + from_58_to_64 + latin +
          from_91_to_96 + latin + from_123 + "\r\n";
 }
 
@@ -43,7 +40,7 @@ const std::string kAlphabet38Text = plain_text(dots(15), dots(7), dots(6), kCapi
 // The Russian alphabet: small Cyrillic letters as capitals, Latin letters as ".".
 const std::string kRussianText =
     plain_text(dots(15), dots(7), dots(6), dots(26),
-               dots(5) + range(128, 159) + range(128, 143) + dots(48) + range(144, 159) + dots(16));
+               dots(5) + byte_range(128, 159) + byte_range(128, 143) + dots(48) + byte_range(144, 159) + dots(16));
 // The C alphabet: the English one and 27 marks, without '"', '$', '@' and '`'.
 const std::string kCText = plain_text("!.#.%&'()*+,-./", ":;<=>?.", "[\\]^_.", kCapitals, "{|}~" + dots(129));
 

@@ -11,24 +11,21 @@
 
 #include "decoders.h"
 #include "support/program_run.h"
+#include "support/text_model.h"
 
 namespace {
 
+using test_support::byte_range;
+
 // ----------------------------------------------------------------------------
 // Generated texts
-
-std::string range(int first, int last) {
-  std::string chars;
-  for (int c = first; c <= last; ++c) chars += static_cast<char>(c);
-  return chars;
-}
 
 // Characters drawn for the lines; a line feed among them stays inside a line.
 const std::vector<std::string> kPalettes = {
     "ab",
     "aAbBcC .,\n",
     "ETAOIN SHRDLU etaoin shrdlu 0123456789",
-    range(0, 12) + range(14, 25) + range(27, 255),       // every byte but CR and 26
+    byte_range(0, 12) + byte_range(14, 25) + byte_range(27, 255),       // every byte but CR and 26
     "\xA0\xA1\xAE\xE0\xE2\x80\x8E\x9F 01.,;",            // CP866 Cyrillic, small and capital
     "int main(void) { return a[i] != b ? x->y : ~0; } /* ' \" $ @ ` */",
 };

@@ -1,11 +1,10 @@
 #include "coder_harness.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 
 #include "reference_coder.h"
+#include "support/file_bytes.h"
 #include "support/program_run.h"
 
 namespace window_harness {
@@ -30,22 +29,18 @@ const Folder& folder() {
   return the_folder;
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 Coded finish(WindowState& state, window_coder::FillOutcome fill) {
   state.input.close();
   state.output.commit();
   state.output_file.close();
-  return {fill, read_file(folder().file("out.txt")), state.chars_read, state.bits_written, state.words_on_line};
+  return {fill, test_support::read_file(folder().file("out.txt")), state.chars_read, state.bits_written,
+          state.words_on_line};
 }
 
 }  // namespace
 
 Coded code_text(const std::string& text, int n, Coder coder) {
-  std::ofstream(folder().file("in.txt"), std::ios::binary) << text;
+  test_support::write_file(folder().file("in.txt"), text);
   auto state = std::make_unique<WindowState>();
   state->window_length = n;
   if (!state->input.open(folder().file("in.txt"))) throw std::runtime_error("cannot open the test input");

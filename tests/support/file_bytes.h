@@ -1,0 +1,15 @@
+#pragma once
+// Whole files as byte strings, for setting up a test and looking at what a
+// run left behind.
+#include <string>
+
+namespace test_support {
+
+// Every byte of the file; empty when it cannot be read.
+std::string read_file(const std::string& path);
+
+// Creates (or empties) the file and writes `bytes`; throws std::runtime_error
+// when that fails.
+void write_file(const std::string& path, const std::string& bytes);
+
+}  // namespace test_support
