@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -50,6 +52,28 @@ std::string printed_code(const std::string& console, std::map<std::string, char>
   return "";
 }
 
+// The ratio of the console's one "%" against the digits of the coded file
+// per 8 bits of each character coded (the first 255 of each line).
+std::string ratio_mismatch(const std::string& console, const std::string& coded,
+                           const std::vector<std::string>& lines) {
+  const std::size_t percent = console.find('%');
+  if (percent == std::string::npos) return "no ratio printed";
+  const std::size_t start = console.rfind('=', percent);
+  if (start == std::string::npos) return "no ratio printed";
+  const double printed = std::strtod(console.substr(start + 1, percent - start - 1).c_str(), nullptr);
+  double characters = 0;
+  for (const std::string& line : lines) characters += static_cast<double>(std::min<std::size_t>(line.size(), 255));
+  if (characters == 0) return "a coded file of a text without characters";
+  const auto digits = static_cast<double>(std::count(coded.begin(), coded.end(), '0') +
+                                          std::count(coded.begin(), coded.end(), '1'));
+  // Printed with two decimals.
+  if (std::abs(printed - digits / characters / 8 * 100) > 0.0051) {
+    return "the ratio printed, " + std::to_string(printed) + "%, is not that of " + std::to_string(digits) +
+           " digits for " + std::to_string(characters) + " characters";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string huffman_mismatch(const std::string& text, const std::string& console, const std::string& coded) {
@@ -82,7 +106,7 @@ std::string huffman_mismatch(const std::string& text, const std::string& console
     for (char c : lines[k].substr(0, 255)) seen += alphabet38_symbol(c);
     if (decoded != seen) return at_line(k) + "decoded " + decoded + " instead of " + seen;
   }
-  return "";
+  return ratio_mismatch(console, coded, lines);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,7 +12,9 @@ namespace robustness {
 
 // huffman_coder's coded file: one line per line read, every word followed by
 // a blank, decoded as a prefix code with the table the program printed on
-// `console`. Each line must give the symbols of its first 255 characters.
+// `console`. Each line must give the symbols of its first 255 characters, and
+// the compression ratio printed must be that of the digits written to the
+// characters coded (8 bits each).
 std::string huffman_mismatch(const std::string& text, const std::string& console, const std::string& coded);
 
 // window_coder's coded file: items of 20 to a line, each the word of its

@@ -77,10 +77,35 @@ TextShape shape_of(unsigned seed) {
   return {seed % kPalettes.size(), seed % 2 == 1, longest[seed / kPalettes.size() % 3]};
 }
 
+// Texts of 60 lines of up to 400 characters, each drawn from one alphabet
+// with steep or flat weights: long lines of many symbols, where the generated
+// texts above are mostly short.
+std::string alphabet_text(std::size_t a) {
+  const std::vector<std::string> alphabets = {"ab", "aAbBcC .,", "ETAOIN SHRDLU etaoin shrdlu 0123456789",
+                                              byte_range(0, 12) + byte_range(14, 25) + byte_range(27, 255)};
+  const std::string& alphabet = alphabets[a];
+  std::mt19937 random(static_cast<unsigned>(a + 1));
+  std::vector<double> weights;
+  for (std::size_t i = 0; i < alphabet.size(); ++i) weights.push_back(a % 2 == 0 ? 1.0 / double(i + 1) : 1.0);
+  std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
+  std::uniform_int_distribution<int> length(0, 400);
+  std::string text;
+  for (int k = 0; k < 60; ++k) {
+    const int size = length(random);
+    for (int i = 0; i < size; ++i) text += alphabet[pick(random)];
+    text += "\r\n";
+  }
+  return text;
+}
+
 TEST(RoundTrip, HuffmanCoder) {
+  std::vector<std::pair<std::string, std::string>> texts;  // what, text
   for (unsigned seed = 1; seed <= 36; ++seed) {
-    const std::string text = generated_text(seed, shape_of(seed));
-    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + test_support::printable(text.substr(0, 200)));
+    texts.emplace_back("seed " + std::to_string(seed), generated_text(seed, shape_of(seed)));
+  }
+  for (std::size_t a = 0; a < 4; ++a) texts.emplace_back("alphabet " + std::to_string(a), alphabet_text(a));
+  for (const auto& [what, text] : texts) {
+    SCOPED_TRACE(what + ": " + test_support::printable(text.substr(0, 200)));
     const test_support::ProgramRun coded = run("huffman_coder", text, "t\nout\n\n");
     ASSERT_EQ(coded.exit_status, 0) << coded.err;
     if (coded.files.count("out.txt") == 0) continue;  // fewer than two symbols: nothing to code
