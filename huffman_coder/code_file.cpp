@@ -35,8 +35,10 @@ void code_file(std::string_view name) {
   }
 
   coding_core::huffman_code(run.table, run.book, run.used_symbols);
-  run.sums = coding_core::print_code_table(run.table, run.total_count, run.book, kFillCharacter, run.used_symbols,
-                                           run.code_strings);
+  coding_core::read_code_book(run.book, kFillCharacter, run.used_symbols, run.words);
+  console_write_line(to_cp866("Кодовая таблица:"));
+  coding_core::print_code_table(run.table, run.total_count, run.words, run.used_symbols);
+  run.sums = coding_core::code_table_sums(run.words, run.used_symbols);
   coding_core::print_code_checks(run.entropy, run.sums.mean_code_length, run.sums.kraft_sum);
   encode_file(run);
 }

@@ -40,16 +40,20 @@ struct ByteWords {
 // distinct, so at most one row matches a byte.
 static_assert(coding_core::kWordPositions + 1 <= ByteWords::kSlot);
 
-void append(ByteWords& words, int byte, std::string_view text) {
-  for (char c : text) {
+// Appends the word of the table row and the blank after it; a row after the
+// used symbols has neither.
+void append(ByteWords& words, int byte, const CoderRun& run, int row) {
+  if (row < 1 || row > run.used_symbols) return;
+  for (char c : run.words.word(row)) {
     if (words.lengths[byte] < ByteWords::kSlot) words.chars[byte][words.lengths[byte]++] = c;
   }
+  if (words.lengths[byte] < ByteWords::kSlot) words.chars[byte][words.lengths[byte]++] = ' ';
 }
 
 void find_byte_words(const CoderRun& run, ByteWords& words) {
-  std::string_view fallback_word;
+  int fallback_row = 0;
   for (int row = 1; row <= kAlphabetSize; ++row) {
-    if (run.table.rows[row].code == kFullStopCode) fallback_word = run.code_strings.text(row);
+    if (run.table.rows[row].code == kFullStopCode) fallback_row = row;
   }
   for (int c = 0; c < 256; ++c) {
     const long double u = coding_core::upper_case_latin(static_cast<unsigned char>(c));
@@ -58,11 +62,11 @@ void find_byte_words(const CoderRun& run, ByteWords& words) {
     // The search does not stop at a match.
     for (int row = 1; row <= run.used_symbols; ++row) {
       if (run.table.rows[row].code == u) {
-        append(words, c, run.code_strings.text(row));
+        append(words, c, run, row);
         matched = true;
       }
     }
-    if (!matched) append(words, c, fallback_word);
+    if (!matched) append(words, c, run, fallback_row);
   }
 }
 

@@ -17,7 +17,7 @@ namespace huffman_coder {
 constexpr char kFillCharacter = '\0';
 
 // Everything one run keeps about its input file, from the census to the code
-// strings that the coded file is written with.
+// words that the coded file is written with.
 struct CoderRun {
   std::string name;  // as typed; ".txt" is appended wherever the file is opened
   coding_core::SymbolTable table;
@@ -25,7 +25,7 @@ struct CoderRun {
   int used_symbols = 0;
   runtime::Real entropy;  // of the source, in bits per symbol
   coding_core::CodeBook book;
-  coding_core::CodeStrings code_strings;
+  coding_core::CodeWords words;  // of rows 1..used_symbols, as the report shows them
   coding_core::CodeTableSums sums;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "coding_core/code_table.h"
 #include "coding_core/symbol_census.h"
 #include "runtime/real.h"
 
@@ -17,20 +18,8 @@ using coding_core::kAlphabetSize;
 using coding_core::SymbolTable;
 using runtime::Real;
 
-// One code word of the digits '0' and '1' per table row (index 0 unused), at
-// most 255 digits; a digit appended to a full word is dropped. Every word
-// starts empty.
-struct CodeWords {
-  static constexpr int kCapacity = 255;
-  char chars[kAlphabetSize + 1][kCapacity];
-  std::uint8_t lengths[kAlphabetSize + 1] = {};
-
-  std::string_view word(int row) const { return {chars[row], lengths[row]}; }
-  void clear(int row) { lengths[row] = 0; }
-  void append(int row, char digit) {
-    if (lengths[row] < kCapacity) chars[row][lengths[row]++] = digit;
-  }
-};
+// The words of the digits '0' and '1', at most 255 of them.
+using coding_core::CodeWords;
 
 // The cumulative probability of each row position of the sorted table: the
 // probabilities of all rows above it, summed from the top. It belongs to the
@@ -60,10 +49,6 @@ int fano_split(const SymbolTable& table, int first_row, int last_row);
 // the upper group of each division, "1" for the lower, until every group holds
 // one row. Expects those words empty on the outermost call.
 void fano_code(const SymbolTable& table, CodeWords& words, int first_row, int last_row);
-
-// Prints the bordered table of rows 1..n (2 <= n <= 38) with their words, then
-// the plain mean of the n word lengths and two empty lines.
-void show_code_table(const SymbolTable& table, std::int64_t total_count, const CodeWords& words, int n);
 
 // The census of the file named by `name` followed by ".txt", its entropy and
 // both code tables, then the closing line; or one message when the file cannot

@@ -1,6 +1,5 @@
 #include <string>
 
-#include "coding_core/code_table_layout.h"
 #include "runtime/console.h"
 #include "runtime/cp866.h"
 #include "runtime/field_output.h"
@@ -23,30 +22,17 @@ struct ProgramState {
 
 ProgramState program;
 
-}  // namespace
-
+// The table of rows 1..n (2 <= n <= 38) with their words, then the plain mean
+// of the n word lengths and two empty lines.
 void show_code_table(const SymbolTable& table, std::int64_t total_count, const CodeWords& words, int n) {
-  console_write_line(coding_core::code_table_border());
-  console_write_line(coding_core::code_table_heading());
-  console_write_line(coding_core::code_table_border());
-  Real length_sum = 0;
-  for (int k = 1; k <= n; ++k) {
-    const std::string_view word = words.word(k);
-    const int length = static_cast<int>(word.size());
-    length_sum = length_sum + length;
-    const coding_core::SymbolStat& row = table.rows[k];
-    const auto displayed = static_cast<unsigned char>(static_cast<int>(static_cast<long double>(row.code)));
-    // The frequency is printed straight from the quotient, never stored.
-    const long double frequency = row.count / static_cast<long double>(total_count);
-    console_write_line(coding_core::code_table_row(displayed, frequency, word, length));
-  }
-  console_write_line(coding_core::code_table_border());
-  console_write_line();
-  const Real mean = length_sum / n;
+  coding_core::print_code_table(table, total_count, words, n);
+  const Real mean = coding_core::code_table_sums(words, n).mean_code_length;
   console_write_line(to_cp866("Средняя длина кодового слова=") + runtime::real_field(mean, 10, 4));
   console_write_line();
   console_write_line();
 }
+
+}  // namespace
 
 void tabulate_codes(std::string_view name) {
   SymbolTable& table = program.table;

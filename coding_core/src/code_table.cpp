@@ -13,41 +13,44 @@ namespace coding_core {
 using runtime::console_write_line;
 using runtime::to_cp866;
 
-CodeTableSums print_code_table(const SymbolTable& table, std::int64_t total_count, const CodeBook& book, char fill,
-                               int n, CodeStrings& strings) {
-  console_write_line(to_cp866("Кодовая таблица:"));
+void read_code_book(const CodeBook& book, char fill, int n, CodeWords& words) {
+  for (int row = 0; row <= kAlphabetSize; ++row) words.clear(row);
+  for (int k = 1; k <= n; ++k) {
+    for (int position = 1; position <= kWordPositions; ++position) {
+      if (book.words[k][position] != fill) words.append(k, book.words[k][position]);
+    }
+  }
+}
+
+void print_code_table(const SymbolTable& table, std::int64_t total_count, const CodeWords& words, int n) {
   console_write_line(code_table_border());
   console_write_line(code_table_heading());
   console_write_line(code_table_border());
-
-  Real length_sum = 0;
-  CodeTableSums sums{0, 0};
-  for (int row = 0; row <= kAlphabetSize; ++row) strings.lengths[row] = 0;
   const long double total = static_cast<long double>(total_count);
-  const long double ln2 = std::log(2.0L);
   for (int k = 1; k <= n; ++k) {
-    // The word is what the construction left in the row, read past the fill
-    // characters rather than trusting the stored length.
-    char word[kWordPositions];
-    int length = 0;
-    for (int position = 1; position <= kWordPositions; ++position) {
-      if (book.words[k][position] != fill) word[length++] = book.words[k][position];
-    }
-    length_sum = length_sum + length;
-    for (int i = 0; i < length; ++i) strings.chars[k][i] = word[i];
-    strings.chars[k][length] = ' ';
-    strings.lengths[k] = static_cast<std::uint8_t>(length + 1);
-    // The exponential may be off in its last bits; the store into the real
-    // rounds that away, so the sum of a Huffman code comes out exactly 1.
-    sums.kraft_sum = sums.kraft_sum + 1 / std::exp(length * ln2);
+    const std::string_view word = words.word(k);
     const SymbolStat& stat = table.rows[k];
-    // The probability column was the construction's working list, so the
-    // frequency is computed afresh, and printed without being stored.
+    // The frequency is printed straight from the quotient, never stored: in
+    // a Huffman code the probability column was the construction's working
+    // list.
     console_write_line(code_table_row(static_cast<unsigned char>(static_cast<long double>(stat.code)),
-                                      stat.count / total, std::string_view(word, length), length));
+                                      stat.count / total, word, static_cast<int>(word.size())));
   }
   console_write_line(code_table_border());
   console_write_line();
+}
+
+CodeTableSums code_table_sums(const CodeWords& words, int n) {
+  Real length_sum = 0;
+  CodeTableSums sums{0, 0};
+  const long double ln2 = std::log(2.0L);
+  for (int k = 1; k <= n; ++k) {
+    const int length = words.lengths[k];
+    length_sum = length_sum + length;
+    // The exponential may be off in its last bits; the store into the real
+    // rounds that away, so the sum of a Huffman code comes out exactly 1.
+    sums.kraft_sum = sums.kraft_sum + 1 / std::exp(length * ln2);
+  }
   sums.mean_code_length = length_sum / n;
   return sums;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The code table report of a Huffman code: the bordered table of the words
-// with their frequencies and lengths, then the entropy beside the mean word
-// length and the Kraft–McMillan sum, each with its verdict.
+// The code table report: the bordered table of the words with their
+// frequencies and lengths, the mean word length, and for a Huffman code the
+// entropy beside it and the Kraft–McMillan sum, each with its verdict.
 #include <cstdint>
 #include <string_view>
 
@@ -10,15 +10,28 @@
 
 namespace coding_core {
 
-// What the coder writes for each table row: the row's word followed by one
-// blank for rows 1..n, the empty string for the rows after them.
-struct CodeStrings {
+// One code word per table row (index 0 unused), at most 255 characters; a
+// character appended to a full word is dropped. Every word starts empty.
+struct CodeWords {
   static constexpr int kCapacity = 255;
   char chars[kAlphabetSize + 1][kCapacity];
-  std::uint8_t lengths[kAlphabetSize + 1];
+  std::uint8_t lengths[kAlphabetSize + 1] = {};
 
-  std::string_view text(int row) const { return {chars[row], lengths[row]}; }
+  std::string_view word(int row) const { return {chars[row], lengths[row]}; }
+  void clear(int row) { lengths[row] = 0; }
+  void append(int row, char c) {
+    if (lengths[row] < kCapacity) chars[row][lengths[row]++] = c;
+  }
 };
+
+// The words of rows 1..n of a Huffman code book in which every position after
+// a word holds `fill`: each read past the fill characters rather than taken
+// by its stored length. The words of the rows after n are empty.
+void read_code_book(const CodeBook& book, char fill, int n, CodeWords& words);
+
+// Prints the bordered table of rows 1..n (2 <= n <= 38) of the sorted table
+// with their words, then an empty line.
+void print_code_table(const SymbolTable& table, std::int64_t total_count, const CodeWords& words, int n);
 
 struct CodeTableSums {
   // The plain mean of the n word lengths: every symbol counts once, whatever
@@ -28,11 +41,7 @@ struct CodeTableSums {
   Real kraft_sum;
 };
 
-// Prints "Кодовая таблица:" and the table of rows 1..n of the sorted table
-// (2 <= n <= 38) with their words from `book`, in which every position after
-// a word holds `fill`; fills `strings`.
-CodeTableSums print_code_table(const SymbolTable& table, std::int64_t total_count, const CodeBook& book, char fill,
-                               int n, CodeStrings& strings);
+CodeTableSums code_table_sums(const CodeWords& words, int n);
 
 // Prints the entropy and mean length lines with their verdict, and the
 // Kraft–McMillan line.
