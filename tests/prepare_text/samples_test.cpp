@@ -1,12 +1,11 @@
 // prepare_text on the shipped samples: each sample, written out in every
 // encoding and line end a user's own copy may have, comes back byte for byte
 // as shipped, and entropy_meter then prints the same figures for it.
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "prepare.h"
+#include "support/file_bytes.h"
 #include "support/program_run.h"
 #include "support/text_encoding.h"
 
@@ -17,10 +16,7 @@
 namespace {
 
 std::string read_sample(const std::string& name) {
-  std::ifstream in(std::string(SAMPLES_DIR) + "/" + name + ".txt", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return test_support::read_file(std::string(SAMPLES_DIR) + "/" + name + ".txt");
 }
 
 std::string with_line_ends(const std::string& text, const std::string& line_end) {
