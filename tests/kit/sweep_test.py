@@ -4,6 +4,7 @@ images, and a run that fails stops it with a message that names the failure."""
 
 import csv
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -134,6 +135,69 @@ class SweepFailures(unittest.TestCase):
                 self.assertEqual(done.returncode, 1)
                 self.assertIn(report, done.stderr)
                 self.assertFalse(os.path.exists(os.path.join(out, "sweep.csv")))
+
+    def test_texts_not_in_the_programs_form_are_refused(self):
+        # (the text's bytes, the line and problem reported, the fix named)
+        cases = [
+            (b"abc\r\n\xd0\x9f\xd1\x80\xd0\xb8\r\n", "line 2: the text is UTF-8", "prepare_text"),
+            (b"ab\r\ncd\nef\r\n", "line 2: a bare LF line end (1 bare LF in the text)", "prepare_text"),
+            (b"a\r\n" + b"x" * 256 + b"\r\n", "line 2: a line of 256 characters", "break the lines"),
+            (b"ab\r\ncd\x1aef\r\n", "line 2: a byte 26, where the programs stop reading: 4 bytes after it",
+             "remove the byte 26"),
+        ]
+        for data, problem, fix in cases:
+            with self.subTest(problem=problem):
+                text = os.path.join(self.folder, "own.txt")
+                with open(text, "wb") as stream:
+                    stream.write(data)
+                out = os.path.join(self.folder, "out")
+                done = run_sweep(text, out)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertIn(problem, done.stderr)
+                self.assertRegex(done.stderr, r"fix: \S*" + re.escape(fix))
+                self.assertIn("--as-is", done.stderr)
+                self.assertFalse(os.path.exists(os.path.join(out, "sweep.csv")))
+
+    def test_a_utf8_text_names_the_command_that_prepares_it(self):
+        text = os.path.join(self.folder, "rasskaz.md")
+        with open(text, "w", encoding="utf-8") as stream:
+            stream.write("Жил-был кот 1\nи ещё один 2\n")
+        done = run_sweep(text, os.path.join(self.folder, "out"))
+        self.assertEqual(done.returncode, 1)
+        prepare = os.path.relpath(os.path.join(BUILD, "prepare_text", "prepare_text"))
+        self.assertIn(f"fix: {prepare} {text}, then sweep {self.folder}/rasskaz_866.txt", done.stderr)
+
+    def test_as_is_sweeps_anyway_and_still_warns(self):
+        text = os.path.join(self.folder, "own.txt")
+        with open(text, "wb") as stream:
+            stream.write(b"AB AB\nCD 12\n")
+        out = os.path.join(self.folder, "out")
+        done = subprocess.run([SWEEP, text, "--out", out, "--build", BUILD, "--as-is"],
+                              capture_output=True, text=True, timeout=600)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("warning: " + text + " is not in the form the programs read", done.stderr)
+        self.assertIn("line 1: a bare LF line end (2 bare LFs in the text)", done.stderr)
+        self.assertTrue(os.path.exists(os.path.join(out, "sweep.csv")))
+
+
+class ReferencesOverTheCodersAlphabet(unittest.TestCase):
+    def test_russian_lines_are_the_sweeps_own_over_44_symbols(self):
+        # "ААБ 1" in CP866: over the 44-symbol alphabet А 2, Б 1, blank 1,
+        # "1" 1 of 5. H = 0.4 log2 2.5 + 0.6 log2 5 = 1.92193 bits, bound
+        # H / 8 = 24.02 %; Huffman merges 1+1, 1+2, 2+3: 10 / 5 = 2 digits a
+        # character, 25.00 %. The programs' 38 symbols would see ". . . 1".
+        with tempfile.TemporaryDirectory() as folder:
+            text = os.path.join(folder, "r.txt")
+            with open(text, "wb") as stream:
+                stream.write("ААБ 1\r\n".encode("cp866"))
+            done = run_sweep(text, folder, language="russian")
+            self.assertEqual(done.returncode, 0, done.stderr)
+            with open(os.path.join(folder, "sweep.csv"), encoding="utf-8") as stream:
+                rows = {(row["program"], row["figure"]): row["value"] for row in csv.DictReader(stream)}
+        self.assertEqual(rows[("sweep", "russian_entropy_bound")], "24.02")
+        self.assertEqual(rows[("sweep", "russian_huffman_ratio")], "25.00")
+        self.assertIn("over its 44-symbol alphabet (computed by the sweep) the static Huffman code gives 25.00 %, "
+                      "the entropy bound 24.02 %", done.stdout)
 
 
 if __name__ == "__main__":
