@@ -181,49 +181,81 @@ const double* probabilities_for(int n) {
   return stored.of_count;
 }
 
+// How many symbols of a window have each count 1..n: all that its code
+// depends on besides n and m.
+struct CountsOfWindow {
+  std::uint8_t symbols_with[kMaxWindowLength + 1];
+};
+
+CountsOfWindow counts_of(const WindowCensus& census, int n) {
+  CountsOfWindow counts;
+  for (int count = 1; count <= n; ++count) counts.symbols_with[count] = static_cast<std::uint8_t>(bits_set(census.with_count[count]));
+  return counts;
+}
+
 // The merges of huffman_code make a tree: at each level the entries of rows
 // level - 1 and level become the children of the merged entry, and the word
 // of row level - 1 is the merged entry's word followed by 0, that of row
 // level followed by 1. Building the tree and reading the words off it from
 // the root gives the same words as splitting and moving the rows back.
-[[gnu::noinline]] void build_code(CodeEntry& code, const WindowCensus& census, const CodeKey& key) {
+//
+// The merges are found without moving entries. The working list stays in
+// decreasing order, and a merged sum goes above every entry equal to it, so
+// from the bottom up the list reads: smaller values first, and among equal
+// ones the rows (the higher row lower) before the merged entries, older ones
+// lower. The sums come out in increasing order (each adds two values no
+// smaller than the two before; storing a sum as a real rounds it, which
+// keeps that order), so the merged entries not yet taken form a queue, the
+// oldest the smallest, and the rows not yet taken are rows 1..k. The entry at
+// the bottom of the list is then the smaller of row k and the queue's head,
+// row k when they are equal: two such picks give rows level and level - 1.
+[[gnu::noinline]] void build_code(CodeEntry& code, const CountsOfWindow& counts, const CodeKey& key) {
   const int n = key.window_length();
   const int m = key.rows();
   const double* probability = probabilities_for(n);
   constexpr int kNodes = 2 * kAlphabetSize;
-  double list[kAlphabetSize + 1];           // the working list
-  std::uint8_t node_at[kAlphabetSize + 1];  // the tree node of each entry
+  double row_value[kAlphabetSize + 1];  // the rows' probabilities: the counts, largest first, then the escape row's 0
+  int r = 0;
+  for (int count = n; count >= 1; --count) {
+    for (int same = counts.symbols_with[count]; same > 0; --same) row_value[++r] = probability[count];
+  }
+  if (r < m) row_value[++r] = 0;
+  double merged_value[kAlphabetSize];
+  std::uint8_t merged_node[kAlphabetSize];
+  int merged_taken = 0;
+  int merged_made = 0;
+  int rows_left = m;  // rows 1..rows_left are not taken yet; nodes 1..m are the rows
+  // The entry at the bottom of the list, taken off it.
+  const auto take_bottom = [&](double& value) -> int {
+    if (rows_left >= 1 && (merged_taken == merged_made || !(merged_value[merged_taken] < row_value[rows_left]))) {
+      value = row_value[rows_left];
+      return rows_left--;
+    }
+    value = merged_value[merged_taken];
+    return merged_node[merged_taken++];
+  };
   std::uint8_t zero_child[kNodes];
   std::uint8_t one_child[kNodes];
-  // The sorted counts, largest first, then the escape row's 0.
-  const int used = used_rows(census);
-  int r = 0;
-  for (int count = n; r < used; --count) {
-    for (std::uint64_t same = census.with_count[count]; same != 0; same &= same - 1) list[++r] = probability[count];
-  }
-  if (r < m) list[++r] = 0;
-  for (r = 1; r <= m; ++r) node_at[r] = static_cast<std::uint8_t>(r);  // nodes 1..m are the rows
   int nodes = m;
   for (int level = m; level > 2; --level) {
-    const double q = stored_sum(list[level - 1], list[level]);
+    double at_level;
+    double above;
+    const int one = take_bottom(at_level);
+    const int zero = take_bottom(above);
     ++nodes;
-    zero_child[nodes] = node_at[level - 1];
-    one_child[nodes] = node_at[level];
-    // huffman_up: q goes above every entry it is not strictly less than.
-    int j = level - 1;
-    while (j >= 2 && !(q < list[j - 1])) {
-      list[j] = list[j - 1];
-      node_at[j] = node_at[j - 1];
-      --j;
-    }
-    list[j] = q;
-    node_at[j] = static_cast<std::uint8_t>(nodes);
+    zero_child[nodes] = static_cast<std::uint8_t>(zero);
+    one_child[nodes] = static_cast<std::uint8_t>(one);
+    merged_value[merged_made] = stored_sum(above, at_level);
+    merged_node[merged_made++] = static_cast<std::uint8_t>(nodes);
   }
   std::uint32_t word[kNodes];
   std::uint32_t length[kNodes];
-  word[node_at[1]] = 0;
-  word[node_at[2]] = 1;
-  length[node_at[1]] = length[node_at[2]] = 1;
+  double unused;
+  const int second = take_bottom(unused);
+  const int first = take_bottom(unused);
+  word[first] = 0;
+  word[second] = 1;
+  length[first] = length[second] = 1;
   // A merged node is made after its children, so from the last one made
   // down every parent's word is known before its children's.
   for (int node = nodes; node > m; --node) {
@@ -248,7 +280,7 @@ const double* probabilities_for(int n) {
   // A place not yet used has last_used 0 and comes first.
   const int way = way_to_replace(set);
   set[way].last_used = now;
-  build_code(set[way], census, key);
+  build_code(set[way], counts_of(census, n), key);
   return set[way];
 }
 
@@ -401,18 +433,14 @@ void make_room_to_slide(WindowState& state, Progress& progress, int n, int slide
   emit_code_word(state, progress, code.item_of_row[next_in_window ? row_of(census, next) : m]);
 }
 
-// The census of positions 1..n of a window, counted afresh: for a code to
-// be built after the running census has moved on. (Its count code is not
-// needed there: the key holds it.)
-void count_window(WindowCensus& census, const unsigned char* window, int n) {
-  std::memset(&census, 0, sizeof census);
-  for (int p = 1; p <= n; ++p) ++census.counts[symbol_of(window[p])];
-  for (int symbol = 1; symbol <= kAlphabetSize; ++symbol) census.with_count[census.counts[symbol]] |= symbol_bit(symbol);
-  int row = 1;
-  for (int count = n; count >= 0; --count) {
-    census.first_row[count] = static_cast<std::uint8_t>(row);
-    row += bits_set(census.with_count[count]);
-  }
+// How many symbols of positions 1..n of a window have each count, counted
+// afresh: for a code to be built after the running census has moved on.
+CountsOfWindow count_window(const unsigned char* window, int n) {
+  std::uint8_t count_of[kAlphabetSize + 1] = {};
+  for (int p = 1; p <= n; ++p) ++count_of[symbol_of(window[p])];
+  CountsOfWindow counts = {};
+  for (int symbol = 1; symbol <= kAlphabetSize; ++symbol) ++counts.symbols_with[count_of[symbol]];
+  return counts;
 }
 
 // How many steps the census runs ahead of the coding. A code not in the
@@ -461,9 +489,7 @@ struct PlannedStep {
   }
   const int way = way_to_replace(set);
   set[way].last_used = now;
-  WindowCensus census;
-  count_window(census, step.window, n);
-  build_code(set[way], census, step.key);
+  build_code(set[way], count_window(step.window, n), step.key);
   return set[way].item_of_row[step.row];
 }
 
