@@ -121,26 +121,39 @@ std::uint8_t item_of(std::uint32_t word, std::uint32_t length) {
   return static_cast<std::uint8_t>((word << 1 | 1) << (kLongestWord - length));
 }
 
-// 32768 sets of 4 codes, 8 MB: the store stays the same size whatever the
-// text. A new code takes the place of the one of its set used longest ago.
+// 131072 codes, 8 MB: the store stays the same size whatever the text. A
+// key has two places, picked by two parts of its hash, and a new code takes
+// the one of the two used longer ago. A look-up reads two cache lines at
+// most, yet codes that meet in one place can still move to their other: with
+// one pair of places shared by every key that meets there, the codes of a few
+// much-used keys kept putting each other out (English prose built each of
+// its codes ten times over), and sets of four places cost four lines a step.
 // A place not yet used has the key 0, which no step has (n is at least 1).
-// (With sets of 2, the codes of a few much-used keys that met in one set
-// kept putting each other out: English prose built each of its codes ten
-// times over.)
-constexpr int kSetIndexBits = 15;
-constexpr int kWays = 4;
-CodeEntry code_store[1 << kSetIndexBits][kWays];
+constexpr int kStoreIndexBits = 17;
+constexpr int kChoices = 2;
+CodeEntry code_store[1 << kStoreIndexBits];
 
-// The place in a set for a new code: the one used longest ago.
-int way_to_replace(const CodeEntry* set) {
-  int oldest = 0;
-  for (int way = 1; way < kWays; ++way) oldest = set[way].last_used < set[oldest].last_used ? way : oldest;
-  return oldest;
+struct CodePlaces {
+  CodeEntry* at[kChoices];
+};
+
+CodePlaces places_of(const CodeKey& key) {
+  const std::uint64_t hash = (key.words[0] ^ (key.words[1] << 7 | key.words[1] >> 57)) * 0x9E3779B97F4A7C15ULL;
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << kStoreIndexBits) - 1;
+  return {{&code_store[hash >> (64 - kStoreIndexBits)], &code_store[hash >> (64 - 2 * kStoreIndexBits) & kMask]}};
 }
 
-std::size_t set_of(const CodeKey& key) {
-  const std::uint64_t hash = (key.words[0] ^ (key.words[1] << 7 | key.words[1] >> 57)) * 0x9E3779B97F4A7C15ULL;
-  return static_cast<std::size_t>(hash >> (64 - kSetIndexBits));
+// The stored code of the key, or nullptr.
+CodeEntry* stored_code(const CodePlaces& places, const CodeKey& key) {
+  for (CodeEntry* code : places.at) {
+    if (code->key == key) return code;
+  }
+  return nullptr;
+}
+
+// The place for a new code: the one used longer ago.
+CodeEntry* place_for_new_code(const CodePlaces& places) {
+  return places.at[1]->last_used < places.at[0]->last_used ? places.at[1] : places.at[0];
 }
 
 // The construction of the code, exactly as huffman_code makes it, in doubles.
@@ -270,18 +283,15 @@ CountsOfWindow counts_of(const WindowCensus& census, int n) {
 
 [[gnu::always_inline]] inline const CodeEntry& code_for(const WindowCensus& census, int n, int m, std::uint32_t now) {
   const CodeKey key = key_of(census, n, m);
-  CodeEntry* const set = code_store[set_of(key)];
-  for (int way = 0; way < kWays; ++way) {
-    if (set[way].key == key) {
-      set[way].last_used = now;
-      return set[way];
-    }
+  const CodePlaces places = places_of(key);
+  CodeEntry* code = stored_code(places, key);
+  if (code == nullptr) {
+    // A place not yet used has last_used 0 and comes first.
+    code = place_for_new_code(places);
+    build_code(*code, counts_of(census, n), key);
   }
-  // A place not yet used has last_used 0 and comes first.
-  const int way = way_to_replace(set);
-  set[way].last_used = now;
-  build_code(set[way], counts_of(census, n), key);
-  return set[way];
+  code->last_used = now;
+  return *code;
 }
 
 // What an item puts out: the word's characters, then its blank, and the
@@ -452,7 +462,7 @@ constexpr int kStepsAhead = 32;
 // code would be stored, and the row whose item codes the next symbol.
 struct PlannedStep {
   CodeKey key;
-  CodeEntry* set;                // nullptr when the window holds the next symbol alone
+  CodePlaces places;             // where the code may be; at[0] nullptr when the window holds the next symbol alone
   const unsigned char* window;   // positions 1..n of the step's window, for building its code
   int row;                       // the next symbol's row, or the escape row m
 };
@@ -467,30 +477,26 @@ struct PlannedStep {
   step.window = window;
   step.row = next_in_window ? row_of(census, next) : m;
   if (m == 1) {
-    step.set = nullptr;
+    step.places.at[0] = nullptr;
     return step;
   }
   step.key = key_of(census, n, m);
-  step.set = code_store[set_of(step.key)];
-  for (int way = 0; way < kWays; ++way) __builtin_prefetch(&step.set[way]);
+  step.places = places_of(step.key);
+  for (const CodeEntry* code : step.places.at) __builtin_prefetch(code);
   return step;
 }
 
 // The item of a planned step: from its stored code, or from one built now.
 [[gnu::always_inline]] inline std::uint8_t planned_item(const PlannedStep& step, int n, std::uint32_t now) {
   // The window holds the next symbol alone: no code is built, the symbol is 0.
-  if (step.set == nullptr) return item_of(0, 1);
-  CodeEntry* const set = step.set;
-  for (int way = 0; way < kWays; ++way) {
-    if (set[way].key == step.key) {
-      set[way].last_used = now;
-      return set[way].item_of_row[step.row];
-    }
+  if (step.places.at[0] == nullptr) return item_of(0, 1);
+  CodeEntry* code = stored_code(step.places, step.key);
+  if (code == nullptr) [[unlikely]] {
+    code = place_for_new_code(step.places);
+    build_code(*code, count_window(step.window, n), step.key);
   }
-  const int way = way_to_replace(set);
-  set[way].last_used = now;
-  build_code(set[way], count_window(step.window, n), step.key);
-  return set[way].item_of_row[step.row];
+  code->last_used = now;
+  return code->item_of_row[step.row];
 }
 
 }  // namespace
