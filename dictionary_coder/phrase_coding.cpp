@@ -1,5 +1,6 @@
 #include "phrase_coding.h"
 
+#include <bit>
 #include <cstring>
 
 #include "runtime/output_cursor.h"
@@ -206,6 +207,10 @@ class PhraseTree {
 // 8-byte word: they are a few digits each, too short to hand over one by one,
 // and building them in place saves copying them there.
 class CodeWordSink {
+  // A code word has L <= 8 digits, since D <= 256 = 2^8 entries.
+  static_assert(std::bit_width(static_cast<unsigned>(kDictionaryCapacity - 1)) <= sizeof(std::uint64_t),
+                "the digits of a code word fit one 8-byte word");
+
  public:
   CodeWordSink(runtime::TextWriter& output, const Dictionary& dictionary, int dictionary_size) : out_(output) {
     for (int k = 1; k <= dictionary_size; ++k) {

@@ -134,14 +134,12 @@ void write_coded_file(runtime::TextReader& input, const ByteWords& words, const 
   }
 }
 
-struct DigitCounts {
-  std::int64_t ones = 0;
-  std::int64_t zeros = 0;
-};
+}  // namespace
 
 // Counts in blocks of 255 characters with 8-bit sums, the longest block that
 // they hold, so that the compiler compares many characters at a time. (GCC 12
-// at -O3 miscounted an earlier form whose last blocks were of 16 characters.)
+// at -O3 miscounted an earlier form whose last blocks were of 16 characters;
+// tests/huffman_coder/digit_count_test.cpp holds this one to a plain count.)
 void count_stretch(const unsigned char* chars, std::size_t size, DigitCounts& counts) {
   constexpr std::size_t kBlock = 255;
   std::size_t i = 0;
@@ -160,6 +158,8 @@ void count_stretch(const unsigned char* chars, std::size_t size, DigitCounts& co
     counts.zeros += chars[i] == '0';
   }
 }
+
+namespace {
 
 // Counts every "0" and "1" of the coded file, however long its lines. The
 // line ends hold neither digit, so counting straight through the text, line

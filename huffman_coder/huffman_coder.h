@@ -40,6 +40,15 @@ void code_file(std::string_view name);
 // the input file itself is refused before anything is created.
 void encode_file(const CoderRun& run);
 
+struct DigitCounts {
+  std::int64_t ones = 0;
+  std::int64_t zeros = 0;
+};
+
+// Adds the "1" and "0" characters among chars[0..size) to `counts`; the
+// read-back of the coded file counts its digits with it.
+void count_stretch(const unsigned char* chars, std::size_t size, DigitCounts& counts);
+
 // The whole dialogue, from the first prompt to the final Enter.
 int run_huffman_coder();
 

@@ -49,6 +49,19 @@ struct CountPlaces {
 };
 constexpr CountPlaces kCountPlaces;
 
+// How many values the digits of counts first..last take together (the
+// product of their radices), or 0 when that passes what 64 bits hold.
+constexpr std::uint64_t count_code_span(int first, int last) {
+  std::uint64_t span = 1;
+  for (int c = first; c <= last; ++c) {
+    const auto radix = static_cast<std::uint64_t>(kMaxWindowLength / c + 1);
+    if (span > ~std::uint64_t{0} / radix) return 0;
+    span *= radix;
+  }
+  return span;
+}
+static_assert(count_code_span(1, kFirstDigitOfSecondWord - 1) != 0, "counts 1..13 fit the first word");
+
 std::uint64_t symbol_bit(int symbol) { return std::uint64_t{1} << symbol; }
 
 // The machines the program is built for need not have an instruction for it:
@@ -89,16 +102,24 @@ int row_of(const WindowCensus& census, int symbol) {
 // What decides a step's code: the window's count code, the window length
 // and the rows the code covers. The second word of the count code needs 46
 // bits, so n and m go above them.
+constexpr int kKeyWindowShift = 48;
+constexpr int kKeyRowsShift = 54;
+static_assert(count_code_span(kFirstDigitOfSecondWord, kMaxWindowLength) <= std::uint64_t{1} << kKeyWindowShift,
+              "counts 14..50 leave the bits of n free");
+static_assert(kMaxWindowLength < 1 << (kKeyRowsShift - kKeyWindowShift), "n fits below m");
+static_assert(kAlphabetSize < 1 << (64 - kKeyRowsShift), "m fits the top bits");
 struct CodeKey {
   std::uint64_t words[2];
   bool operator==(const CodeKey&) const = default;
-  int window_length() const { return static_cast<int>(words[1] >> 48 & 0x3F); }
-  int rows() const { return static_cast<int>(words[1] >> 54); }
+  int window_length() const {
+    return static_cast<int>(words[1] >> kKeyWindowShift & ((1 << (kKeyRowsShift - kKeyWindowShift)) - 1));
+  }
+  int rows() const { return static_cast<int>(words[1] >> kKeyRowsShift); }
 };
 
 CodeKey key_of(const WindowCensus& census, int n, int m) {
-  return {{census.count_code[0],
-           census.count_code[1] | static_cast<std::uint64_t>(n) << 48 | static_cast<std::uint64_t>(m) << 54}};
+  return {{census.count_code[0], census.count_code[1] | static_cast<std::uint64_t>(n) << kKeyWindowShift |
+                                     static_cast<std::uint64_t>(m) << kKeyRowsShift}};
 }
 
 // A built code under its key, in one cache line. A row's item is its word in
@@ -107,6 +128,15 @@ CodeKey key_of(const WindowCensus& census, int n, int m) {
 // characters (a word of 8 would need counts at least like 0, 1, 1, 2, 3, 5,
 // 8, 13, 21, which add up to more than 50), so the 1 always fits.
 constexpr int kLongestWord = 7;
+// The fewest characters a window needs for a word of `length` characters:
+// the Fibonacci counts 0, 1, 1, 2, 3, .. of length + 1 rows added up.
+constexpr int fewest_characters_for_word(int length) {
+  int total = 0;
+  for (int a = 0, b = 1, row = 0; row <= length; ++row, b = a + b, a = b - a) total += a;
+  return total;
+}
+static_assert(fewest_characters_for_word(kLongestWord + 1) > kMaxWindowLength, "a word of 8 cannot occur");
+static_assert(fewest_characters_for_word(kLongestWord) <= kMaxWindowLength, "a word of 7 can");
 struct alignas(64) CodeEntry {
   CodeKey key;
   std::uint8_t item_of_row[kAlphabetSize + 1];
@@ -129,7 +159,12 @@ std::uint8_t item_of(std::uint32_t word, std::uint32_t length) {
 // much-used keys kept putting each other out (English prose built each of
 // its codes ten times over), and sets of four places cost four lines a step.
 // A place not yet used has the key 0, which no step has (n is at least 1).
-constexpr int kStoreIndexBits = 17;
+// The tests build the coder once more with 16 places, so that codes are put
+// out at almost every step.
+#ifndef WINDOW_CODE_STORE_INDEX_BITS
+#define WINDOW_CODE_STORE_INDEX_BITS 17
+#endif
+constexpr int kStoreIndexBits = WINDOW_CODE_STORE_INDEX_BITS;
 constexpr int kChoices = 2;
 CodeEntry code_store[1 << kStoreIndexBits];
 
