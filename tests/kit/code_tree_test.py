@@ -6,12 +6,13 @@ with the tool's module, so a fault in its reading shows as a difference."""
 import os
 import random
 import re
-import shutil
 import struct
 import subprocess
 import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
+
+from by_hand import printed_by_hand
 
 BUILD = os.path.abspath(os.environ["KIT_BUILD_DIR"])
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
@@ -32,14 +33,8 @@ def printed_tables(text):
     user types the answers in a folder that holds the text as text.txt."""
     tables = {}
     for program, answers, titles in RUNS:
-        with tempfile.TemporaryDirectory() as folder:
-            shutil.copyfile(text, os.path.join(folder, "text.txt"))
-            done = subprocess.run([os.path.join(BUILD, program, program)], cwd=folder,
-                                  input=("\n".join(answers) + "\n\n").encode("cp866"),
-                                  capture_output=True, timeout=120)
-        assert done.returncode == 0, done.stderr
         code = None
-        for line in done.stdout.decode("cp866").split("\n"):
+        for line in printed_by_hand(program, "\n".join(answers) + "\n\n", {"text.txt": text}).split("\n"):
             if line in titles:
                 code = titles[line]
                 tables[code] = ([], None)

@@ -8,10 +8,11 @@ the programs."""
 
 import os
 import re
-import shutil
 import subprocess
 import tempfile
 import unittest
+
+from by_hand import printed_by_hand
 
 BUILD = os.path.abspath(os.environ["KIT_BUILD_DIR"])
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
@@ -48,13 +49,8 @@ def examples():
 
 
 def printed(program, answers):
-    with tempfile.TemporaryDirectory() as folder:
-        for sample in ("english", "russian", "program"):
-            shutil.copyfile(os.path.join(SAMPLES, sample + ".txt"), os.path.join(folder, sample + ".txt"))
-        done = subprocess.run([os.path.join(BUILD, program, program)], cwd=folder,
-                              input=answers.encode("cp866"), capture_output=True, timeout=120)
-    assert done.returncode == 0, done.stderr
-    return done.stdout.decode("cp866").rstrip("\n").split("\n")
+    samples = {sample + ".txt": os.path.join(SAMPLES, sample + ".txt") for sample in ("english", "russian", "program")}
+    return printed_by_hand(program, answers, samples).rstrip("\n").split("\n")
 
 
 def matches(shown, output):

@@ -11,6 +11,8 @@ import subprocess
 import tempfile
 import unittest
 
+from by_hand import printed_by_hand
+
 BUILD = os.path.abspath(os.environ["KIT_BUILD_DIR"])
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
 SWEEP = os.path.join(REPO, "tools", "sweep")
@@ -26,13 +28,7 @@ def run_sweep(text, out, build=BUILD, language="c"):
 def run_by_hand(program, answers, text):
     """What a program prints when a user types the answers in a folder that
     holds the text as text.txt."""
-    with tempfile.TemporaryDirectory() as folder:
-        shutil.copyfile(text, os.path.join(folder, "text.txt"))
-        done = subprocess.run([os.path.join(BUILD, program, program)], cwd=folder,
-                              input=("\n".join(answers) + "\n\n").encode("cp866"),
-                              capture_output=True, timeout=120)
-    assert done.returncode == 0, done.stderr
-    return done.stdout.decode("cp866")
+    return printed_by_hand(program, "\n".join(answers) + "\n\n", {"text.txt": text})
 
 
 class SweepOfASample(unittest.TestCase):
