@@ -201,19 +201,20 @@ void TextWriter::write_out(std::size_t size) {
   filled_ -= size;
 }
 
+// Every write goes through the room, so that the file is written out in
+// whole pages whichever way its bytes came.
 void TextWriter::write(std::string_view bytes) {
   while (!bytes.empty()) {
-    if (filled_ == sizeof buffer_) flush();
-    const std::size_t part = std::min(bytes.size(), sizeof buffer_ - filled_);
-    std::memcpy(buffer_ + filled_, bytes.data(), part);
-    filled_ += part;
+    const std::size_t part = std::min(bytes.size(), kRoom);
+    std::memcpy(reserve(), bytes.data(), part);
+    commit(part);
     bytes.remove_prefix(part);
   }
 }
 
 void TextWriter::write_char(char c) {
-  if (filled_ == sizeof buffer_) flush();
-  buffer_[filled_++] = c;
+  *reserve() = c;
+  commit(1);
 }
 
 char* TextWriter::reserve() {
