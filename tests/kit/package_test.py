@@ -1,16 +1,38 @@
-"""The Debian package of a build folder (KIT_BUILD_DIR, packed with KIT_CPACK):
-it builds, holds the five programs and the samples, and names the libraries
-the programs need."""
+"""The Debian package of a build folder (KIT_BUILD_DIR, packed with KIT_CPACK)
+and `cmake --install` of it: they hold the six programs, their manual pages in
+English and Russian, the README and the three samples by name and nothing else
+of samples/, and the package names the libraries the programs need."""
 
 import glob
 import os
 import re
+import shutil
 import subprocess
 import tempfile
 import unittest
 
 BUILD = os.path.abspath(os.environ["KIT_BUILD_DIR"])
 CPACK = os.environ.get("KIT_CPACK", "cpack")
+CMAKE = os.path.join(os.path.dirname(CPACK), "cmake") if os.path.dirname(CPACK) else "cmake"
+PROGRAMS = ("entropy_meter", "huffman_coder", "window_coder", "shannon_fano", "dictionary_coder", "prepare_text")
+SAMPLES = ("english.txt", "program.txt", "russian.txt")
+
+
+def shipped_files():
+    """Every file the kit installs, relative to the prefix, with its mode."""
+    files = {f"bin/{program}": "-rwxr-xr-x" for program in PROGRAMS}
+    for program in PROGRAMS:
+        files[f"share/man/man1/{program}.1"] = "-rw-r--r--"
+        files[f"share/man/ru/man1/{program}.1"] = "-rw-r--r--"
+    for sample in SAMPLES:
+        files[f"share/source-coding-kit/samples/{sample}"] = "-rw-r--r--"
+    files["share/doc/source-coding-kit/README.md"] = "-rw-r--r--"
+    return files
+
+
+def built_with_detector():
+    with open(os.path.join(BUILD, "CMakeCache.txt"), encoding="utf-8") as stream:
+        return re.search(r"(?m)^UCHARDET_FOUND:INTERNAL=1$", stream.read()) is not None
 
 
 class DebianPackage(unittest.TestCase):
@@ -32,22 +54,46 @@ class DebianPackage(unittest.TestCase):
 
     def test_files(self):
         listing = self.dpkg_deb("-c")
-        files = [
-            "usr/bin/entropy_meter", "usr/bin/huffman_coder", "usr/bin/window_coder",
-            "usr/bin/shannon_fano", "usr/bin/dictionary_coder",
-            "usr/share/source-coding-kit/samples/english.txt",
-            "usr/share/source-coding-kit/samples/russian.txt",
-            "usr/share/source-coding-kit/samples/program.txt",
-        ]
-        for path in files:
+        for path, mode in shipped_files().items():
             with self.subTest(path=path):
-                mode = "-rwxr-xr-x" if "/bin/" in path else "-rw-r--r--"
-                self.assertRegex(listing, re.compile(f"^{mode} .* \\./{re.escape(path)}$", re.M))
+                self.assertRegex(listing, re.compile(f"^{mode} .* \\./usr/{re.escape(path)}$", re.M))
+        # Only the samples themselves: trying the programs in samples/ leaves
+        # coded files there, which a package must not carry.
+        samples = re.findall(r"(?m)\./usr/share/source-coding-kit/samples/(\S+)$", listing)
+        self.assertEqual(sorted(samples), list(SAMPLES))
+
+    def test_manual_pages_name_their_program(self):
+        if shutil.which("man") is None:
+            self.skipTest("man is not installed")
+        with tempfile.TemporaryDirectory() as root:
+            subprocess.run(["dpkg-deb", "-x", self.package, root], check=True)
+            for program in PROGRAMS:
+                for folder, heading in (("man1", "NAME"), ("ru/man1", "ИМЯ")):
+                    with self.subTest(page=f"{folder}/{program}"):
+                        shown = subprocess.run(["man", "-l", "--warnings", os.path.join(root, "usr/share/man", folder,
+                                                                                        program + ".1")],
+                                               capture_output=True, text=True, env={**os.environ, "LANG": "C.UTF-8",
+                                                                                    "MANWIDTH": "80"})
+                        self.assertEqual(shown.returncode, 0, shown.stderr)
+                        self.assertEqual(shown.stderr, "")
+                        self.assertRegex(shown.stdout, rf"{heading}\n\s+{program}\s+-\s")
 
     def test_depends_on_the_c_and_cpp_runtimes(self):
         depends = self.dpkg_deb("-f")  # all control fields
         self.assertRegex(depends, r"(?m)^Package: source-coding-kit$")
         self.assertRegex(depends, r"(?m)^Depends: .*\blibc6\b.*\blibstdc\+\+6\b")
+        if built_with_detector():
+            self.assertRegex(depends, r"(?m)^Depends: .*\blibuchardet0\b")
+
+
+class CmakeInstall(unittest.TestCase):
+    def test_installs_what_the_package_holds(self):
+        with tempfile.TemporaryDirectory() as prefix:
+            done = subprocess.run([CMAKE, "--install", BUILD, "--prefix", prefix], capture_output=True, text=True)
+            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            installed = sorted(os.path.relpath(os.path.join(folder, name), prefix)
+                               for folder, _, names in os.walk(prefix) for name in names)
+        self.assertEqual(installed, sorted(shipped_files()))
 
 
 if __name__ == "__main__":
