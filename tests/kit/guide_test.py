@@ -64,6 +64,15 @@ def matches(shown, output):
 
 
 class GuideExamples(unittest.TestCase):
+    def test_every_picture_is_there(self):
+        # The package installs the guide with its pictures beside it, as in docs/.
+        with open(GUIDE, encoding="utf-8") as stream:
+            pictures = re.findall(r"!\[[^\]]*\]\(([^)]+)\)", stream.read())
+        self.assertTrue(pictures)
+        for picture in pictures:
+            with self.subTest(picture=picture):
+                self.assertTrue(os.path.isfile(os.path.join(os.path.dirname(GUIDE), picture)))
+
     def test_every_program_has_an_example(self):
         programs = {program for program, _, _ in examples()}
         self.assertEqual(programs, {"entropy_meter", "huffman_coder", "window_coder",

@@ -1,6 +1,7 @@
 """The Debian package of a build folder (KIT_BUILD_DIR, packed with KIT_CPACK)
 and `cmake --install` of it: they hold the six programs, their manual pages in
-English and Russian, the README and the three samples by name and nothing else
+English and Russian, the README, the Russian guide with its pictures and the
+three samples by name and nothing else
 of samples/, and the package names the libraries the programs need."""
 
 import glob
@@ -16,6 +17,8 @@ CPACK = os.environ.get("KIT_CPACK", "cpack")
 CMAKE = os.path.join(os.path.dirname(CPACK), "cmake") if os.path.dirname(CPACK) else "cmake"
 PROGRAMS = ("entropy_meter", "huffman_coder", "window_coder", "shannon_fano", "dictionary_coder", "prepare_text")
 SAMPLES = ("english.txt", "program.txt", "russian.txt")
+GUIDE_FILES = ("guide.ru.md", "window_sweep.png", "dictionary_sweep.png", "trees/program_huffman_tree.png",
+               "trees/program_shannon_tree.png", "trees/program_fano_tree.png", "trees/russian_shannon_tree.png")
 
 
 def shipped_files():
@@ -27,6 +30,8 @@ def shipped_files():
     for sample in SAMPLES:
         files[f"share/source-coding-kit/samples/{sample}"] = "-rw-r--r--"
     files["share/doc/source-coding-kit/README.md"] = "-rw-r--r--"
+    for document in GUIDE_FILES:
+        files[f"share/doc/source-coding-kit/{document}"] = "-rw-r--r--"
     return files
 
 
