@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 
 #include "coding_core/alphabet.h"
-#include "coding_core/symbol_census.h"
 #include "runtime/console.h"
 #include "runtime/cp866.h"
 #include "runtime/dos_text.h"
@@ -21,8 +21,7 @@ using coding_core::kAlphabetSize;
 using runtime::Real;
 using runtime::to_cp866;
 
-// pair_counts[a][b] counts how often symbol b directly followed symbol a; in
-// single-symbol mode only column 1 is used, the count of symbol k at [k][1].
+// pair_counts[a][b] counts how often symbol b directly followed symbol a.
 // Row 0 takes the first symbol of the text, which follows none.
 struct PairCounts {
   std::int64_t at[kAlphabetSize + 1][kAlphabetSize + 1];
@@ -39,14 +38,26 @@ struct SymbolOfByte {
   }
 };
 
-// Counts the symbols of every line into column 1 and returns their number.
-std::int64_t count_single_symbols(runtime::TextReader& file, PairCounts& counts) {
-  std::int64_t by_byte[256] = {};
-  const std::int64_t total = coding_core::count_line_bytes(file, by_byte);
-  const SymbolOfByte symbol;
-  for (int c = 0; c < 256; ++c) counts.at[symbol.at[c]][1] += by_byte[c];
-  return total;
-}
+// Pair counters kept while a text is read: 32-bit, so that the tables stay
+// in the first cache level, added into PairCounts before any could overflow.
+// Pairs alternate between two tables, so that a run of one pair (a run of
+// blanks) does not make every count wait for the one before. A row is 64
+// counters wide, so that a pair's place is a shift and an add.
+struct PairTally {
+  static constexpr int kRowWidth = 64;
+  static_assert(kRowWidth > kAlphabetSize);
+  static constexpr std::int64_t kAddEvery = std::int64_t{1} << 31;
+  std::uint32_t at[2][(kAlphabetSize + 1) * kRowWidth];
+
+  void add_into(PairCounts& counts) {
+    for (int row = 0; row <= kAlphabetSize; ++row) {
+      for (int column = 1; column <= kAlphabetSize; ++column) {
+        counts.at[row][column] += at[0][row * kRowWidth + column] + std::int64_t{at[1][row * kRowWidth + column]};
+      }
+    }
+    std::memset(at, 0, sizeof at);
+  }
+};
 
 // Counts every pair of consecutive symbols, across line ends, and returns the
 // number of symbols. The first symbol of the text pairs with the unused row
@@ -54,17 +65,35 @@ std::int64_t count_single_symbols(runtime::TextReader& file, PairCounts& counts)
 std::int64_t count_pairs(runtime::TextReader& file, PairCounts& counts) {
   const SymbolOfByte symbol;
   for (int column = 1; column <= kAlphabetSize; ++column) counts.at[0][column] = 0;
+  PairTally tally;
+  std::memset(tally.at, 0, sizeof tally.at);
   std::int64_t total = 0;
+  std::int64_t since_added = 0;  // pairs tallied since the tables were last added in
   int previous = 0;
   while (!file.at_end()) {
     const std::span<const unsigned char> line = file.read_line_view();
-    total += static_cast<std::int64_t>(line.size());
-    for (const unsigned char c : line) {
-      const int k = symbol.at[c];
-      ++counts.at[previous][k];
-      previous = k;
+    const std::size_t length = line.size();
+    std::size_t i = 0;
+    for (; i + 2 <= length; i += 2) {
+      const int first = symbol.at[line[i]];
+      const int second = symbol.at[line[i + 1]];
+      ++tally.at[0][previous * PairTally::kRowWidth + first];
+      ++tally.at[1][first * PairTally::kRowWidth + second];
+      previous = second;
+    }
+    if (i < length) {
+      const int last = symbol.at[line[i]];
+      ++tally.at[0][previous * PairTally::kRowWidth + last];
+      previous = last;
+    }
+    total += static_cast<std::int64_t>(length);
+    since_added += static_cast<std::int64_t>(length);
+    if (since_added >= PairTally::kAddEvery - runtime::LineBuffer::kCapacity) {
+      tally.add_into(counts);
+      since_added = 0;
     }
   }
+  tally.add_into(counts);
   return total;
 }
 
@@ -79,41 +108,49 @@ void print_result(EntropyMode mode, Real maximum, Real entropy) {
 
 }  // namespace
 
-void measure_entropy(std::string_view name, EntropyMode mode) {
-  const bool pairs = mode == EntropyMode::symbol_pairs;
-  PairCounts counts;
-  for (int row = 1; row <= kAlphabetSize; ++row) {
-    for (int column = 1; column <= (pairs ? kAlphabetSize : 1); ++column) counts.at[row][column] = 0;
+void measure_entropies(std::string_view name) {
+  // One reading gives both results: every symbol is the second of exactly
+  // one counted pair (the first one's pair starts in row 0), so a symbol's
+  // count is the sum of its column.
+  static PairCounts counts;  // too large for the stack
+  for (int row = 0; row <= kAlphabetSize; ++row) {
+    for (int column = 0; column <= kAlphabetSize; ++column) counts.at[row][column] = 0;
   }
-
   runtime::TextReader file;
   if (!file.open(runtime::text_file_path(name))) {
     runtime::console_write_line(to_cp866("Файл не найден"));
+    runtime::console_write_line(to_cp866("Файл не найден"));
     return;
   }
-  const std::int64_t symbol_total = pairs ? count_pairs(file, counts) : count_single_symbols(file, counts);
+  const std::int64_t symbol_total = count_pairs(file, counts);
   file.close();
 
-  const Real maximum = pairs ? std::log(1444.0L) / std::log(2.0L) : std::log(38.0L) / std::log(2.0L);
-  Real entropy = 0;
-  // N characters make N - 1 pairs.
-  const std::int64_t divisor = pairs ? symbol_total - 1 : symbol_total;
-  for (int row = 1; row <= kAlphabetSize; ++row) {
-    for (int column = 1; column <= (pairs ? kAlphabetSize : 1); ++column) {
-      const std::int64_t c = counts.at[row][column];
-      if (c == 0) continue;
-      const Real p = static_cast<long double>(c) / static_cast<long double>(divisor);
-      entropy = entropy + p * std::log(1 / static_cast<long double>(p)) / std::log(2.0L);
-    }
+  std::int64_t symbol_counts[kAlphabetSize + 1] = {};
+  for (int row = 0; row <= kAlphabetSize; ++row) {
+    for (int column = 1; column <= kAlphabetSize; ++column) symbol_counts[column] += counts.at[row][column];
   }
-  print_result(mode, maximum, entropy);
+  for (const EntropyMode mode : {EntropyMode::single_symbols, EntropyMode::symbol_pairs}) {
+    const bool pairs = mode == EntropyMode::symbol_pairs;
+    const Real maximum = pairs ? std::log(1444.0L) / std::log(2.0L) : std::log(38.0L) / std::log(2.0L);
+    Real entropy = 0;
+    // N characters make N - 1 pairs.
+    const std::int64_t divisor = pairs ? symbol_total - 1 : symbol_total;
+    for (int row = 1; row <= kAlphabetSize; ++row) {
+      for (int column = 1; column <= (pairs ? kAlphabetSize : 1); ++column) {
+        const std::int64_t c = pairs ? counts.at[row][column] : symbol_counts[row];
+        if (c == 0) continue;
+        const Real p = static_cast<long double>(c) / static_cast<long double>(divisor);
+        entropy = entropy + p * std::log(1 / static_cast<long double>(p)) / std::log(2.0L);
+      }
+    }
+    print_result(mode, maximum, entropy);
+  }
 }
 
 int run_entropy_meter() {
   runtime::console_write_line(to_cp866("Введите название файла"));
   const std::string name = runtime::read_name();
-  measure_entropy(name, EntropyMode::single_symbols);
-  measure_entropy(name, EntropyMode::symbol_pairs);
+  measure_entropies(name);
   runtime::wait_for_enter();
   runtime::console_flush();
   return 0;

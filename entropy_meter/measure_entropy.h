@@ -8,9 +8,10 @@ namespace entropy_meter {
 
 enum class EntropyMode : std::uint8_t { single_symbols = 1, symbol_pairs = 2 };
 
-// Measures the file named by `name` followed by ".txt" once in the given mode
-// and prints the four lines of the result, or "Файл не найден".
-void measure_entropy(std::string_view name, EntropyMode mode);
+// Measures the file named by `name` followed by ".txt" per symbol and per
+// pair, reading it once, and prints the four lines of each result in that
+// order, or "Файл не найден" once for each.
+void measure_entropies(std::string_view name);
 
 // The whole dialogue: the prompt, the name, both measurements, the final Enter.
 int run_entropy_meter();
