@@ -1,0 +1,67 @@
+// The console of the browser build. The page that runs a program is its
+// terminal: it shows CP866 itself, echoes what is typed and hands over a line
+// when Enter is pressed. So the programs always write their CP866 bytes here
+// (no converter is linked), and a read waits for the page without blocking
+// it: the read is the module's one asynchronous import, and Asyncify unwinds
+// the program's stack while the page waits and rewinds it when the line is
+// there. Under node (scripts/run-wasm) the same calls serve standard input
+// and output.
+//
+// The module's host gives its Module object two functions:
+//   writeConsole(fd, bytes)  -> true when written (bytes: a Uint8Array copy)
+//   readConsole(size)        -> a promise of at most `size` bytes, an empty
+//                               array at the end of input, null on an error
+#include <emscripten.h>
+
+#include "platform.h"
+#include "runtime/console.h"
+
+namespace {
+
+EM_JS(int, host_write_console, (int fd, const char* bytes, std::size_t size), {
+  return Module["writeConsole"](fd, HEAPU8.slice(bytes, bytes + size)) ? 1 : 0;
+});
+
+EM_ASYNC_JS(long, host_read_console, (char* buffer, std::size_t size), {
+  const bytes = await Module["readConsole"](size);
+  if (bytes === null) return -1;
+  // The memory may have grown while the page waited: HEAPU8 is read anew.
+  HEAPU8.set(bytes.subarray(0, size), buffer);
+  return Math.min(bytes.length, size);
+});
+
+// Writes the UTF-8 form into `out` (room for three bytes a character and the
+// terminating zero) and returns its length.
+EM_JS(std::size_t, host_cp866_to_utf8, (const char* bytes, std::size_t size, char* out, std::size_t room), {
+  const text = new TextDecoder("ibm866").decode(HEAPU8.subarray(bytes, bytes + size));
+  return stringToUTF8(text, out, room);
+});
+
+}  // namespace
+
+namespace runtime::platform {
+
+// Signals do not reach a module, so there is nothing to ready.
+void prepare_console() {}
+
+bool terminal_shows_utf8(int) { return false; }
+
+bool write_console(int fd, std::string_view cp866) {
+  return cp866.empty() || host_write_console(fd, cp866.data(), cp866.size()) != 0;
+}
+
+long read_console(int, char* buffer, std::size_t size) { return host_read_console(buffer, size); }
+
+}  // namespace runtime::platform
+
+namespace runtime {
+
+// Only the tests' messages show CP866 text as UTF-8 here; the browser's (and
+// node's) own decoder of the encoding does it.
+std::string cp866_to_utf8(std::string_view cp866) {
+  std::string out(cp866.size() * 3 + 1, '\0');
+  out.resize(host_cp866_to_utf8(cp866.data(), cp866.size(), out.data(), out.size()));
+  return out;
+}
+
+}  // namespace runtime
