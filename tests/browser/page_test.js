@@ -1,0 +1,303 @@
+// The page in a real browser: Debian's chromium, headless, driven by
+// puppeteer-core as a student would use the page: choose a program, upload
+// a text, accept its conversion, type the answers, read the terminal and
+// download the coded file. Everything is compared with the native program
+// (build/wasm/native) run on the same text with the same answers.
+//   node tests/browser/page_test.js      (scripts/test-browser runs it)
+"use strict";
+const assert = require("assert");
+const { spawnSync } = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+
+const REPO = path.join(__dirname, "..", "..");
+const puppeteer = require(path.join(REPO, "web", "node_modules", "puppeteer-core"));
+const { startServer } = require(path.join(REPO, "web", "static-server.js"));
+const SITE = process.env.CODING_WASM_SITE || path.join(REPO, "build", "wasm", "site");
+const NATIVE = process.env.KIT_NATIVE_DIR || path.join(REPO, "build", "wasm", "native");
+const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
+
+// --- The texts -------------------------------------------------------------
+
+// An uploaded text as a student has it: UTF-8 with Cyrillic letters and LF
+// line ends (so the page offers its conversion).
+function studentText() {
+  const lines = [
+    "Теория информации: энтропия H = -sum p log2 p.",
+    "The quick brown fox jumps over the lazy dog 0123456789.",
+    "Код Хаффмана строится по частотам символов; код Фано - делением пополам.",
+    "int main(void) { return 0; }",
+    "Ёлка, ёж и щука: ЭЮЯ эюя.",
+  ];
+  const out = [];
+  for (let i = 0; i < 40; ++i) out.push(lines[i % lines.length] + " " + "abc".repeat(i % 7));
+  return out.join("\n") + "\n";
+}
+
+// The same text in CP866 with CR LF, converted by iconv (independently of the page).
+function inCp866CrLf(utf8Text) {
+  const done = spawnSync("iconv", ["-f", "UTF-8", "-t", "CP866"], { input: utf8Text.replace(/\n/g, "\r\n") });
+  assert.strictEqual(done.status, 0, "iconv failed: " + done.stderr);
+  return done.stdout;
+}
+
+// --- The native program ----------------------------------------------------
+
+function runNative(program, files, answers) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "kit_native_"));
+  try {
+    for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), bytes);
+    const done = spawnSync(path.join(NATIVE, program, program), [], { cwd: folder, input: Buffer.from(answers) });
+    const left = {};
+    for (const name of fs.readdirSync(folder)) left[name] = fs.readFileSync(path.join(folder, name));
+    return { status: done.status, stdout: done.stdout, stderr: done.stderr, files: left };
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// --- The terminal ----------------------------------------------------------
+
+const cp866 = new TextDecoder("ibm866");
+
+// True when the terminal shows the program's text with the echo of every
+// answer (the answer and its line end) put in somewhere, in order: an answer
+// follows its prompt on the same line or on a line of its own. Blank lines at
+// the end are not read from the terminal, so empty answers may remain there.
+function isInterleaving(shownLines, printedLines, typed) {
+  const shown = shownLines.join("\n");
+  const printed = printedLines.join("\n");
+  const echoes = typed.map((answer) => answer + "\n");
+  const memo = new Map();
+  const walk = (i, j, k) => {
+    if (j === printed.length && i === shown.length) return typed.slice(k).every((answer) => answer === "");
+    const key = j + "," + k;
+    if (memo.has(key)) return memo.get(key);
+    const ok = (j < printed.length && shown[i] === printed[j] && walk(i + 1, j + 1, k)) ||
+               (k < echoes.length && shown.startsWith(echoes[k], i) && walk(i + echoes[k].length, j, k + 1));
+    memo.set(key, ok);
+    return ok;
+  };
+  return walk(0, 0, 0);
+}
+
+function printedLines(bytes) {
+  const lines = cp866.decode(bytes).split("\n");
+  if (lines[lines.length - 1] === "") lines.pop();
+  return lines.map((line) => line.replace(/\s+$/, ""));
+}
+
+async function terminalLines(page) {
+  return page.evaluate(() => {
+    const buffer = window.kit.terminal.buffer.active;
+    const lines = [];
+    for (let i = 0; i < buffer.length; ++i) {
+      const line = buffer.getLine(i);
+      const text = line.translateToString(true);
+      if (line.isWrapped && lines.length > 0) lines[lines.length - 1] += text;
+      else lines.push(text);
+    }
+    while (lines.length > 0 && lines[lines.length - 1].trim() === "") lines.pop();
+    return lines.map((line) => line.replace(/\s+$/, ""));
+  });
+}
+
+// --- The student's steps ---------------------------------------------------
+
+// Waits look every 20 ms (rather than at animation frames, which a page in
+// the background may not get).
+const kPolling = { polling: 20 };
+
+async function openPage(browser, url, downloads) {
+  const page = await browser.newPage();
+  if (process.env.KIT_BROWSER_LOG) page.on("console", (m) => console.log("page: " + m.text()));
+  page.on("pageerror", (e) => console.log("page error: " + e.message));
+  const session = await page.createCDPSession();
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  await page.goto(url);
+  await page.waitForFunction(() => window.kit && window.kit.ready);
+  return page;
+}
+
+async function upload(page, name, bytes, folder) {
+  const file = path.join(folder, name);
+  fs.writeFileSync(file, bytes);
+  const input = await page.$("#upload");
+  await input.uploadFile(file);
+  await page.waitForFunction((n) => document.querySelector(`#files tr[data-name="${n}"]`) !== null, {}, name);
+}
+
+async function acceptConversion(page, name) {
+  await page.waitForSelector(`.offer[data-name="${name}"] button.convert`);
+  await page.click(`.offer[data-name="${name}"] button.convert`);
+  await page.waitForFunction((n) => document.querySelector(`.offer[data-name="${n}"]`) === null, {}, name);
+}
+
+// Starts the program and types each answer when the program waits for one;
+// an answer of null is Ctrl-D. Returns what the page recorded of the run.
+async function runOnPage(page, program, answers) {
+  await page.select("#program", program);
+  await page.evaluate(() => (window.kit.lastRun = null));
+  await page.click("#start");
+  for (const answer of answers) {
+    await page.waitForFunction(() => window.kit.lastRun !== null || window.kit.console.waiting !== null, kPolling);
+    if (await page.evaluate(() => window.kit.lastRun !== null)) break;
+    const waits = await page.evaluate(() => window.kit.console.waits);
+    await page.focus(".xterm-helper-textarea");
+    if (answer === null) {
+      await page.keyboard.down("Control");
+      await page.keyboard.press("KeyD");
+      await page.keyboard.up("Control");
+    } else {
+      await page.keyboard.type(answer);
+      await page.keyboard.press("Enter");
+    }
+    await page.waitForFunction((n) => window.kit.lastRun !== null || window.kit.console.waits > n, kPolling, waits);
+  }
+  await page.waitForFunction(() => window.kit.lastRun !== null, { ...kPolling, timeout: 120000 });
+  return page.evaluate(() => {
+    const run = window.kit.lastRun;
+    return { status: run.status, error: run.error, stdout: Array.from(run.stdout), stderr: Array.from(run.stderr),
+             shown: document.getElementById("status").textContent };
+  });
+}
+
+async function download(page, name, downloads) {
+  const target = path.join(downloads, name);
+  fs.rmSync(target, { force: true });
+  await page.click(`#files tr[data-name="${name}"] a`);
+  for (let waited = 0; waited < 10000; waited += 50) {
+    if (fs.existsSync(target) && !fs.existsSync(target + ".crdownload")) return fs.readFileSync(target);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error("no download of " + name);
+}
+
+async function checkRun(page, program, answers, native) {
+  const run = await runOnPage(page, program, answers);
+  assert.strictEqual(run.error, null, "the program failed on the page");
+  assert.strictEqual(run.status, native.status, "exit status");
+  assert.ok(run.shown.includes("код выхода " + native.status), "status line: " + run.shown);
+  assert.deepStrictEqual(Buffer.from(run.stdout), native.stdout, "standard output");
+  assert.deepStrictEqual(Buffer.from(run.stderr), native.stderr, "standard error");
+  const shown = await terminalLines(page);
+  const printed = printedLines(Buffer.concat([native.stdout, native.stderr]));
+  const typed = answers.filter((a) => a !== null);
+  assert.strictEqual(shown[0], "$ " + program);
+  assert.ok(isInterleaving(shown.slice(1), printed, typed),
+            "the terminal shows:\n" + shown.join("\n") + "\n\nthe native program printed:\n" + printed.join("\n"));
+}
+
+// --- The tests -------------------------------------------------------------
+
+const kDialogues = [
+  { program: "entropy_meter", answers: ["upl", ""], coded: [] },
+  { program: "huffman_coder", answers: ["upl", "coded", ""], coded: ["coded.txt"] },
+  { program: "shannon_fano", answers: ["upl", ""], coded: [] },
+  { program: "window_coder", answers: ["upl", "coded", "50", ""], coded: ["coded.txt"] },
+  { program: "dictionary_coder", answers: ["upl", "256", "upl", "256", "upl", "256", ""],
+    coded: ["angl.txt", "russ.txt", "yazikC.txt"] },
+];
+
+function tests(context) {
+  const list = [];
+  const utf8 = Buffer.from(studentText(), "utf8");
+  const converted = inCp866CrLf(studentText());
+  for (const { program, answers, coded } of kDialogues) {
+    list.push([`${program}: an uploaded UTF-8 text, converted, coded and downloaded`, async () => {
+      const page = await openPage(context.browser, context.url, context.downloads);
+      try {
+        await upload(page, "upl.txt", utf8, context.uploads);
+        await acceptConversion(page, "upl.txt");
+        assert.deepStrictEqual(Buffer.from(await page.evaluate(() => Array.from(window.kit.folder.get("upl.txt")))),
+                               converted, "the page's conversion differs from iconv's");
+        const native = runNative(program, { "upl.txt": converted }, answers.join("\n") + "\n");
+        await checkRun(page, program, answers, native);
+        for (const name of coded) {
+          assert.ok(native.files[name], "the native program wrote no " + name);
+          assert.deepStrictEqual(await download(page, name, context.downloads), native.files[name], "downloaded " + name);
+        }
+      } finally {
+        await page.close();
+      }
+    }]);
+  }
+  list.push(["a Cyrillic name typed in the terminal opens the file of that name", async () => {
+    const page = await openPage(context.browser, context.url, context.downloads);
+    try {
+      await upload(page, "текст.txt", converted, context.uploads);
+      assert.strictEqual(await page.$(".offer"), null, "a CP866 text with CR LF needs no conversion");
+      const answers = ["текст", "код", ""];
+      const native = runNative("huffman_coder", { "текст.txt": converted }, answers.join("\n") + "\n");
+      assert.ok(native.files["код.txt"], "the native program wrote no код.txt");
+      await checkRun(page, "huffman_coder", answers, native);
+      assert.deepStrictEqual(await download(page, "код.txt", context.downloads), native.files["код.txt"]);
+    } finally {
+      await page.close();
+    }
+  }]);
+  list.push(["Ctrl-D at a number prompt ends the input, as at a console", async () => {
+    const page = await openPage(context.browser, context.url, context.downloads);
+    try {
+      const answers = ["english", "coded", null];
+      const samples = { "english.txt": fs.readFileSync(path.join(REPO, "samples", "english.txt")) };
+      const native = runNative("window_coder", samples, "english\ncoded\n");
+      assert.notStrictEqual(native.status, 0, "the native program ended normally at the end of input");
+      await checkRun(page, "window_coder", answers, native);
+    } finally {
+      await page.close();
+    }
+  }]);
+  list.push(["deleting a file takes it out of the folder; the samples are there", async () => {
+    const page = await openPage(context.browser, context.url, context.downloads);
+    try {
+      const names = () => page.evaluate(() => Array.from(document.querySelectorAll("#files tr[data-name]")).map((r) => r.dataset.name));
+      assert.deepStrictEqual(await names(), ["english.txt", "program.txt", "russian.txt"]);
+      await page.click('#files tr[data-name="program.txt"] button.delete');
+      assert.deepStrictEqual(await names(), ["english.txt", "russian.txt"]);
+    } finally {
+      await page.close();
+    }
+  }]);
+  return list;
+}
+
+async function main() {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "kit_browser_"));
+  const context = { downloads: path.join(work, "downloads"), uploads: path.join(work, "uploads") };
+  fs.mkdirSync(context.downloads);
+  fs.mkdirSync(context.uploads);
+  const server = await startServer(SITE, 0);
+  context.url = `http://127.0.0.1:${server.address().port}/`;
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", `--user-data-dir=${path.join(work, "profile")}`];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");  // Chromium refuses root without it
+  context.browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: false, args, defaultViewport: { width: 1200, height: 900 } });
+  let passed = 0;
+  let failed = 0;
+  try {
+    for (const [name, test] of tests(context).filter(([n]) => !process.env.KIT_BROWSER_ONLY || n.includes(process.env.KIT_BROWSER_ONLY))) {
+      try {
+        await test();
+        ++passed;
+        console.log("ok     " + name);
+      } catch (error) {
+        ++failed;
+        console.log("FAILED " + name + "\n" + (error.stack || error));
+      }
+    }
+  } finally {
+    await context.browser.close();
+    server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  return failed === 0 && passed > 0 ? 0 : 1;
+}
+
+main().then((status) => process.exit(status), (error) => {
+  console.log(error.stack || error);
+  console.log("0 passed, 1 failed");
+  process.exit(1);
+});

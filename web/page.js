@@ -1,0 +1,268 @@
+// The page: a terminal in which one program at a time holds its dialogue,
+// and the folder of files the programs read and write.
+//
+// The terminal is xterm.js with the line discipline a console gives: what is
+// typed is echoed (the programs never echo) and handed to the program a line
+// at a time, on Enter, as UTF-8, as a Linux terminal does, so a Cyrillic name
+// opens the file of that name; Backspace takes back a character, and Ctrl-D
+// ends the input (at the start of a line) or hands over the line so far.
+// The programs write CP866, which the page decodes itself.
+"use strict";
+
+const folder = new Map();  // name -> Uint8Array, kept while the page is open
+const compiled = new Map();  // program -> Promise of { factory, wasmModule }
+
+const terminal = new Terminal({ convertEol: true, cursorBlink: true, fontSize: 15, rows: 24, scrollback: 5000 });
+terminal.open(document.getElementById("terminal"));
+
+const statusLine = document.getElementById("status");
+const startButton = document.getElementById("start");
+const programChooser = document.getElementById("program");
+
+// --- The console of the running program ------------------------------------
+
+const console866 = {
+  running: false,
+  line: "",          // typed, not yet handed over
+  pending: [],       // Uint8Arrays handed over, not yet read; an empty one is the end of input
+  waiting: null,     // the program's read, waiting for input
+  waits: 0,          // how many times a read has waited (the browser test follows the dialogue by it)
+  decoders: [new TextDecoder("ibm866"), new TextDecoder("ibm866"), new TextDecoder("ibm866")],
+  output: [[], [], []],  // every byte written to standard output and error, for the record
+
+  start() {
+    this.running = true;
+    this.line = "";
+    this.pending = [];
+    this.output = [[], [], []];
+  },
+
+  handOver(bytes) {
+    this.pending.push(bytes);
+    if (this.waiting) {
+      const resume = this.waiting;
+      this.waiting = null;
+      resume();
+    }
+  },
+
+  type(data) {
+    if (!this.running) return;
+    for (const c of data) {
+      if (c === "\r" || c === "\n") {
+        terminal.write("\r\n");
+        this.handOver(new TextEncoder().encode(this.line + "\n"));
+        this.line = "";
+      } else if (c === "\x7f" || c === "\b") {
+        if (this.line.length > 0) {
+          this.line = Array.from(this.line).slice(0, -1).join("");
+          terminal.write("\b \b");
+        }
+      } else if (c === "\x04") {
+        this.handOver(new TextEncoder().encode(this.line));  // empty: the end of input
+        this.line = "";
+      } else if (c >= " " && c !== "\x7f") {
+        this.line += c;
+        terminal.write(c);
+      }
+    }
+  },
+
+  async read(size) {
+    while (this.pending.length === 0) {
+      ++this.waits;
+      await new Promise((resume) => (this.waiting = resume));
+    }
+    const first = this.pending[0];
+    if (first.length <= size) {
+      this.pending.shift();
+      return first;
+    }
+    this.pending[0] = first.subarray(size);
+    return first.subarray(0, size);
+  },
+
+  write(fd, bytes) {
+    this.output[fd].push(bytes);
+    terminal.write(this.decoders[fd].decode(bytes, { stream: true }));
+    return true;
+  },
+};
+
+terminal.onData((data) => console866.type(data));
+
+// --- Programs --------------------------------------------------------------
+
+function loadScript(src) {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement("script");
+    script.src = src;
+    script.onload = resolve;
+    script.onerror = () => reject(new Error("не загрузился " + src));
+    document.head.appendChild(script);
+  });
+}
+
+async function compileWasm(url) {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error("не загрузился " + url);
+  if (WebAssembly.compileStreaming && (response.headers.get("Content-Type") || "").startsWith("application/wasm")) {
+    return WebAssembly.compileStreaming(response);
+  }
+  return WebAssembly.compile(await response.arrayBuffer());  // a server without the wasm type
+}
+
+function programModule(program) {
+  if (!compiled.has(program)) {
+    compiled.set(program, (async () => {
+      const [, wasmModule] = await Promise.all([loadScript(program + ".js"), compileWasm(program + ".wasm")]);
+      return { factory: window[program + "_module"], wasmModule };
+    })());
+  }
+  return compiled.get(program);
+}
+
+function joined(chunks) {
+  const out = new Uint8Array(chunks.reduce((n, c) => n + c.length, 0));
+  let at = 0;
+  for (const c of chunks) {
+    out.set(c, at);
+    at += c.length;
+  }
+  return out;
+}
+
+async function runChosenProgram() {
+  const program = programChooser.value;
+  startButton.disabled = true;
+  programChooser.disabled = true;
+  statusLine.textContent = "Выполняется " + program;
+  terminal.reset();
+  terminal.write("\x1b[2m$ " + program + "\x1b[0m\r\n");
+  terminal.focus();
+  try {
+    const { factory, wasmModule } = await programModule(program);
+    console866.start();
+    const result = await ProgramHost.runProgram(factory, wasmModule, {
+      files: new Map(folder),
+      readConsole: (size) => console866.read(size),
+      writeConsole: (fd, bytes) => console866.write(fd, bytes),
+    });
+    console866.running = false;
+    folder.clear();
+    for (const [name, bytes] of result.files) if (bytes !== null) folder.set(name, bytes);
+    showFolder();
+    statusLine.textContent = result.error
+      ? program + " прервана ошибкой: " + (result.error.message || result.error)
+      : program + " завершилась, код выхода " + result.status;
+    window.kit.lastRun = {
+      program,
+      status: result.status,
+      error: result.error ? String(result.error) : null,
+      stdout: joined(console866.output[1]),
+      stderr: joined(console866.output[2]),
+    };
+  } catch (error) {
+    statusLine.textContent = "Не удалось запустить " + program + ": " + error.message;
+  } finally {
+    console866.running = false;
+    startButton.disabled = false;
+    programChooser.disabled = false;
+  }
+}
+
+// --- The folder ------------------------------------------------------------
+
+function showFolder() {
+  const body = document.querySelector("#files tbody");
+  body.replaceChildren();
+  for (const name of Array.from(folder.keys()).sort()) {
+    const bytes = folder.get(name);
+    const row = body.insertRow();
+    row.dataset.name = name;
+    row.insertCell().textContent = name;
+    row.insertCell().textContent = String(bytes.length);
+    const link = document.createElement("a");
+    link.textContent = "скачать";
+    link.download = name;
+    link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    row.insertCell().appendChild(link);
+    const remove = document.createElement("button");
+    remove.type = "button";
+    remove.textContent = "удалить";
+    remove.className = "delete";
+    remove.onclick = () => {
+      folder.delete(name);
+      showFolder();
+    };
+    row.insertCell().appendChild(remove);
+  }
+}
+
+function offerConversion(name, bytes, reasons) {
+  const offer = document.createElement("div");
+  offer.className = "offer";
+  offer.dataset.name = name;
+  const text = document.createElement("p");
+  text.textContent = "Файл " + name + ": " + reasons.join(", ") +
+    ". Программы читают CP866 со строками CR LF. Перевести файл в этот вид?";
+  const convert = document.createElement("button");
+  convert.type = "button";
+  convert.className = "convert";
+  convert.textContent = "Перевести в CP866 с CR LF";
+  convert.onclick = () => {
+    folder.set(name, TextConversion.toCp866CrLf(bytes));
+    offer.remove();
+    showFolder();
+  };
+  const keep = document.createElement("button");
+  keep.type = "button";
+  keep.className = "keep";
+  keep.textContent = "Оставить как есть";
+  keep.onclick = () => offer.remove();
+  offer.append(text, convert, keep);
+  document.getElementById("offers").appendChild(offer);
+}
+
+async function addFiles(files) {
+  for (const file of files) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    folder.set(file.name, bytes);
+    const reasons = TextConversion.neededConversion(bytes);
+    if (reasons.length > 0) offerConversion(file.name, bytes, reasons);
+  }
+  showFolder();
+}
+
+document.getElementById("upload").addEventListener("change", async (event) => {
+  await addFiles(event.target.files);
+  event.target.value = "";
+});
+
+// --- Start -----------------------------------------------------------------
+
+// A program that calls exit() after a console wait ends inside a resumed
+// promise; its ExitStatus is an ordinary end, already reported.
+window.addEventListener("unhandledrejection", (event) => {
+  if (ProgramHost.isExitStatus(event.reason)) event.preventDefault();
+});
+
+window.kit = { terminal, folder, console: console866, lastRun: null, ready: false, addFiles };
+
+(async () => {
+  for (const program of window.KIT_PROGRAMS) {
+    const option = document.createElement("option");
+    option.value = program;
+    option.textContent = program;
+    programChooser.appendChild(option);
+  }
+  for (const sample of ["english", "russian", "program"]) {
+    const response = await fetch("samples/" + sample + ".txt");
+    if (response.ok) folder.set(sample + ".txt", new Uint8Array(await response.arrayBuffer()));
+  }
+  showFolder();
+  startButton.addEventListener("click", runChosenProgram);
+  startButton.disabled = false;
+  statusLine.textContent = "Выберите программу и нажмите «Запустить»";
+  window.kit.ready = true;
+})();

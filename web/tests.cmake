@@ -1,0 +1,60 @@
+# The browser build's tests. Their drivers are native: a native build of the
+# whole project in build/wasm/native, configured so that every end-to-end case
+# runs the site's module of its program through scripts/run-wasm, and so that
+# cases a browser cannot hold (links, a full disk) are shown as skipped.
+include(ExternalProject)
+set(CODING_NATIVE_DIR ${CMAKE_BINARY_DIR}/native)
+set(native_targets e2e_tests real_terms entropy_meter huffman_coder window_coder shannon_fano dictionary_coder)
+set(native_build_command ${CMAKE_COMMAND} --build ${CODING_NATIVE_DIR})
+foreach(target ${native_targets})
+  list(APPEND native_build_command --target ${target})
+endforeach()
+ExternalProject_Add(native_test_build
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${CODING_NATIVE_DIR}
+  CMAKE_GENERATOR Ninja
+  CMAKE_ARGS
+    -DCMAKE_BUILD_TYPE=Release
+    -DCODING_TESTS=ON
+    -DCODING_CASE_PLATFORM=wasm
+    -DCODING_PROGRAM_LAUNCHER=${CMAKE_SOURCE_DIR}/scripts/run-wasm
+  BUILD_COMMAND ${native_build_command}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS TRUE
+  USES_TERMINAL_BUILD TRUE)
+
+find_program(CODING_PYTHON NAMES python3 REQUIRED)
+set(wasm_test_environment "CODING_WASM_SITE=${CODING_SITE_DIR}")
+
+# Every cases file against the site's module of its program.
+foreach(program entropy_meter huffman_coder window_coder shannon_fano dictionary_coder)
+  add_test(NAME e2e_wasm_${program}
+           COMMAND ${CODING_NATIVE_DIR}/tests/e2e_tests --gtest_filter=e2e_${program}.*)
+  set_tests_properties(e2e_wasm_${program} PROPERTIES ENVIRONMENT "${wasm_test_environment}")
+endforeach()
+
+# The stored results of logl and expl, against the native build's.
+set(CODING_TEST_MODULES_DIR ${CMAKE_BINARY_DIR}/test_modules)
+add_executable(real_terms ${CMAKE_SOURCE_DIR}/tests/real_terms/real_terms.cpp)
+target_link_libraries(real_terms PRIVATE runtime)
+coding_wasm_module(real_terms ${CODING_TEST_MODULES_DIR})
+add_test(NAME wasm_real_terms
+         COMMAND ${CMAKE_COMMAND}
+                 -DNATIVE=${CODING_NATIVE_DIR}/tests/real_terms
+                 "-DWASM=${CMAKE_SOURCE_DIR}/scripts/run-wasm;${CODING_TEST_MODULES_DIR}/real_terms.js"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/compare_outputs.cmake)
+
+# Native and wasm programs on generated texts: the same output and files.
+add_test(NAME wasm_differential
+         COMMAND ${CODING_PYTHON} ${CMAKE_SOURCE_DIR}/tests/kit/wasm_differential_test.py -v)
+set_tests_properties(wasm_differential PROPERTIES
+  ENVIRONMENT "${wasm_test_environment};KIT_NATIVE_DIR=${CODING_NATIVE_DIR}")
+
+# The software binary128 arithmetic, against exact results.
+add_executable(soft_float_ops ${CMAKE_SOURCE_DIR}/tests/real_terms/soft_float_ops.cpp)
+target_link_libraries(soft_float_ops PRIVATE runtime)
+coding_wasm_module(soft_float_ops ${CODING_TEST_MODULES_DIR})
+add_test(NAME wasm_soft_float
+         COMMAND sh -c "\"$0\" \"$1\" | \"$2\" \"$3\""
+                 ${CMAKE_SOURCE_DIR}/scripts/run-wasm ${CODING_TEST_MODULES_DIR}/soft_float_ops.js
+                 ${CODING_PYTHON} ${CMAKE_SOURCE_DIR}/tests/real_terms/check_soft_float.py)
