@@ -18,6 +18,18 @@ terminal.open(document.getElementById("terminal"));
 const statusLine = document.getElementById("status");
 const startButton = document.getElementById("start");
 const programChooser = document.getElementById("program");
+const argumentsField = document.getElementById("arguments");
+const argumentsLabel = document.getElementById("arguments-label");
+
+// Only prepare_text takes arguments (SOURCE [TARGET] and options); the five
+// programs ask for everything in their dialogue.
+function showArgumentsField() {
+  const wanted = programChooser.value === "prepare_text";
+  argumentsField.hidden = !wanted;
+  argumentsLabel.hidden = !wanted;
+  if (!wanted) argumentsField.value = "";
+}
+programChooser.addEventListener("change", showArgumentsField);
 
 // --- The console of the running program ------------------------------------
 
@@ -138,13 +150,14 @@ async function runChosenProgram() {
   programChooser.disabled = true;
   statusLine.textContent = "Выполняется " + program;
   terminal.reset();
-  terminal.write("\x1b[2m$ " + program + "\x1b[0m\r\n");
+  terminal.write("\x1b[2m$ " + [program, ...argumentsField.value.split(" ").filter((w) => w !== "")].join(" ") + "\x1b[0m\r\n");
   terminal.focus();
   try {
     const { factory, wasmModule } = await programModule(program);
     console866.start();
     const result = await ProgramHost.runProgram(factory, wasmModule, {
       files: new Map(folder),
+      args: argumentsField.value.split(" ").filter((word) => word !== ""),
       readConsole: (size) => console866.read(size),
       writeConsole: (fd, bytes) => console866.write(fd, bytes),
     });
@@ -210,10 +223,16 @@ function offerConversion(name, bytes, reasons) {
   convert.type = "button";
   convert.className = "convert";
   convert.textContent = "Перевести в CP866 с CR LF";
-  convert.onclick = () => {
-    folder.set(name, TextConversion.toCp866CrLf(bytes));
-    offer.remove();
-    showFolder();
+  convert.onclick = async () => {
+    convert.disabled = true;
+    const why = await convertWithPrepareText(name, bytes);
+    if (why === null) {
+      offer.remove();
+      showFolder();
+    } else {
+      text.textContent = "Файл " + name + " не переведён: " + why;
+      convert.remove();
+    }
   };
   const keep = document.createElement("button");
   keep.type = "button";
@@ -224,11 +243,34 @@ function offerConversion(name, bytes, reasons) {
   document.getElementById("offers").appendChild(offer);
 }
 
+// Converts with prepare_text's own module, run out of sight over a folder of
+// that one file. Returns null when done, else what went wrong.
+async function convertWithPrepareText(name, bytes) {
+  const converted = "prepare_text-converted.txt";
+  try {
+    const { factory, wasmModule } = await programModule("prepare_text");
+    const messages = [];
+    const result = await ProgramHost.runProgram(factory, wasmModule, {
+      files: new Map([[name, bytes]]),
+      args: [name, converted],
+      readConsole: async () => new Uint8Array(0),
+      writeConsole: (fd, chunk) => messages.push(chunk) > 0,
+    });
+    if (result.status !== 0 || !result.files.get(converted)) {
+      return new TextDecoder("ibm866").decode(joined(messages)).trim() || "код выхода " + result.status;
+    }
+    folder.set(name, result.files.get(converted));
+    return null;
+  } catch (error) {
+    return error.message;
+  }
+}
+
 async function addFiles(files) {
   for (const file of files) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     folder.set(file.name, bytes);
-    const reasons = TextConversion.neededConversion(bytes);
+    const reasons = UploadCheck.neededConversion(bytes);
     if (reasons.length > 0) offerConversion(file.name, bytes, reasons);
   }
   showFolder();
@@ -261,6 +303,7 @@ window.kit = { terminal, folder, console: console866, lastRun: null, ready: fals
     if (response.ok) folder.set(sample + ".txt", new Uint8Array(await response.arrayBuffer()));
   }
   showFolder();
+  showArgumentsField();
   startButton.addEventListener("click", runChosenProgram);
   startButton.disabled = false;
   statusLine.textContent = "Выберите программу и нажмите «Запустить»";

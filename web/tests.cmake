@@ -4,7 +4,7 @@
 # cases a browser cannot hold (links, a full disk) are shown as skipped.
 include(ExternalProject)
 set(CODING_NATIVE_DIR ${CMAKE_BINARY_DIR}/native)
-set(native_targets e2e_tests real_terms entropy_meter huffman_coder window_coder shannon_fano dictionary_coder)
+set(native_targets e2e_tests real_terms ${CODING_WEB_PROGRAMS})
 set(native_build_command ${CMAKE_COMMAND} --build ${CODING_NATIVE_DIR})
 foreach(target ${native_targets})
   list(APPEND native_build_command --target ${target})
@@ -27,7 +27,7 @@ find_program(CODING_PYTHON NAMES python3 REQUIRED)
 set(wasm_test_environment "CODING_WASM_SITE=${CODING_SITE_DIR}")
 
 # Every cases file against the site's module of its program.
-foreach(program entropy_meter huffman_coder window_coder shannon_fano dictionary_coder)
+foreach(program ${CODING_WEB_PROGRAMS})
   add_test(NAME e2e_wasm_${program}
            COMMAND ${CODING_NATIVE_DIR}/tests/e2e_tests --gtest_filter=e2e_${program}.*)
   set_tests_properties(e2e_wasm_${program} PROPERTIES ENVIRONMENT "${wasm_test_environment}")

@@ -12,6 +12,7 @@
 //   readConsole(size)        -> a promise of at most `size` bytes, an empty
 //                               array at the end of input, null on an error
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include "platform.h"
 #include "runtime/console.h"
@@ -36,6 +37,14 @@ EM_JS(std::size_t, host_cp866_to_utf8, (const char* bytes, std::size_t size, cha
   const text = new TextDecoder("ibm866").decode(HEAPU8.subarray(bytes, bytes + size));
   return stringToUTF8(text, out, room);
 });
+
+// Emscripten's processes start with a umask of 0777, which would leave every
+// file a program creates without any permission (unreadable even for the
+// page that downloads it). A shell starts Linux programs with 022; so does
+// this file, which every module links for its console.
+const struct UsualUmask {
+  UsualUmask() { ::umask(022); }
+} usual_umask;
 
 }  // namespace
 
