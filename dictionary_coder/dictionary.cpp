@@ -14,19 +14,11 @@ constexpr std::string_view kCSigns = "_{}()[]\\|/;,:'!?&=+-*<>%~#^";
 constexpr int kFirstCyrillicCapital = 128;
 constexpr int kLastCyrillicCapital = 159;
 
-}  // namespace
-
-int alphabet_size(TextLanguage language) {
-  switch (language) {
-    case TextLanguage::english:
-      return 38;
-    case TextLanguage::russian:
-      return 44;
-    case TextLanguage::c_language:
-      return 65;
-  }
-  return 0;
-}
+// A language's alphabet in entry order: chars[0] is the phrase of entry 1.
+struct AlphabetList {
+  unsigned char chars[kDictionaryCapacity] = {};
+  int size = 0;
+};
 
 AlphabetList alphabet_list(TextLanguage language) {
   AlphabetList list;
@@ -43,11 +35,26 @@ AlphabetList alphabet_list(TextLanguage language) {
   return list;
 }
 
+// Empties the phrase and the code word of all 256 entries.
 void empty_dictionary(Dictionary& dictionary) {
   for (DictionaryEntry& entry : dictionary.entry) {
     entry.phrase.clear();
     entry.code_word.clear();
   }
+}
+
+}  // namespace
+
+int alphabet_size(TextLanguage language) {
+  switch (language) {
+    case TextLanguage::english:
+      return 38;
+    case TextLanguage::russian:
+      return 44;
+    case TextLanguage::c_language:
+      return 65;
+  }
+  return 0;
 }
 
 void fill_alphabet(Dictionary& dictionary, AlphabetSet& alphabet, TextLanguage language) {

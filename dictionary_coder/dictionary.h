@@ -98,18 +98,9 @@ struct AlphabetSet {
   bool contains(unsigned char c) const { return member[c]; }
 };
 
-// A language's alphabet in entry order: chars[0] is the phrase of entry 1.
-struct AlphabetList {
-  unsigned char chars[kDictionaryCapacity] = {};
-  int size = 0;
-};
-
 // 38 for english, 44 for russian, 65 for c_language.
 int alphabet_size(TextLanguage language);
-AlphabetList alphabet_list(TextLanguage language);
 
-// Empties the phrase and the code word of all 256 entries.
-void empty_dictionary(Dictionary& dictionary);
 // Stores the alphabet's characters as the one-character phrases of entries
 // 1..alphabet_size and makes `alphabet` hold exactly them. Touches no code
 // word and no entry above alphabet_size.
