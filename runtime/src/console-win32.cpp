@@ -1,0 +1,92 @@
+// The console on Windows. The programs speak CP866. A Windows console is
+// written and read as UTF-16 (WriteConsoleW, ReadConsoleW), so Russian text
+// is shown and typed correctly whatever the console's code page, and what
+// is typed arrives as CP866; pipes and files carry the CP866 bytes unchanged,
+// as on Linux.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform.h"
+#include "runtime/console.h"
+#include "text-win32.h"
+
+namespace runtime::platform {
+
+namespace {
+
+HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
+
+bool is_console(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
+}
+
+constexpr wchar_t kControlZ = 0x1A;
+
+}  // namespace
+
+void prepare_console() {
+  // In text mode the C runtime would turn LF into CR LF on the way out, drop
+  // CR and stop at byte 26 on the way in. Nothing here reads through it, but
+  // the standard descriptors are made binary all the same.
+  for (int fd : {kStandardInput, kStandardOutput, kStandardError}) ::_setmode(fd, _O_BINARY);
+}
+
+bool terminal_shows_utf8(int) {
+  // What is typed into a console arrives converted to CP866 (read_console).
+  return false;
+}
+
+bool write_console(int fd, std::string_view cp866) {
+  HANDLE handle = handle_of(fd);
+  if (!is_console(handle)) return write_all(fd, cp866.data(), cp866.size());
+  const std::wstring wide = wide_from_cp866(cp866);
+  // Consoles of older Windows refuse a single write much beyond 64 KB.
+  constexpr std::size_t kPart = 8192;
+  for (std::size_t done = 0; done < wide.size();) {
+    const DWORD part = static_cast<DWORD>(std::min(kPart, wide.size() - done));
+    DWORD written = 0;
+    if (!::WriteConsoleW(handle, wide.data() + done, part, &written, nullptr) || written == 0) return false;
+    done += written;
+  }
+  return true;
+}
+
+long read_console(int fd, char* buffer, std::size_t size) {
+  HANDLE handle = handle_of(fd);
+  if (!is_console(handle)) return read_some(fd, buffer, size);
+  // Ctrl-Z typed in a line ends the input there, as it does for every
+  // Windows console program; nothing is read after it.
+  static bool ended = false;
+  if (ended || size == 0) return 0;
+  wchar_t typed[4096];
+  DWORD got = 0;
+  const DWORD asked = static_cast<DWORD>(std::min(size, std::size(typed)));
+  if (!::ReadConsoleW(handle, typed, asked, &got, nullptr)) return -1;
+  if (got == 0) return 0;
+  const std::wstring_view line(typed, got);
+  const std::size_t stop = line.find(kControlZ);
+  if (stop != std::wstring_view::npos) ended = true;
+  const std::string cp866 = cp866_from_wide(line.substr(0, stop));
+  std::copy(cp866.begin(), cp866.end(), buffer);
+  return static_cast<long>(cp866.size());
+}
+
+}  // namespace runtime::platform
+
+namespace runtime {
+
+std::string cp866_to_utf8(std::string_view cp866) {
+  const std::wstring wide = platform::wide_from_cp866(cp866);
+  if (wide.empty()) return {};
+  const int length = static_cast<int>(wide.size());
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), size, nullptr, nullptr);
+  return utf8;
+}
+
+}  // namespace runtime

@@ -1,0 +1,214 @@
+// The file calls on Windows. A name is CP866 text inside the programs; it is
+// opened through the wide-character API with the name converted by the
+// system's code page 866, so that a typed "текст" opens the "текст.txt" that
+// Explorer shows. Files are opened as handles and wrapped in C runtime
+// descriptors in binary mode; reads and writes go to the handle directly, so
+// no text-mode translation of line ends or byte 26 can touch the bytes.
+#include <errno.h>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <array>
+#include <cstring>
+
+#include "platform.h"
+#include "runtime/file_identity.h"
+#include "text-win32.h"
+
+namespace runtime::platform {
+
+namespace {
+
+bool same_letters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// A name part that Windows takes for a device, whatever follows its first
+// dot: "con.txt" is the console and "NUL.txt" the bit bucket, not files.
+bool names_a_device(std::string_view part) {
+  part = part.substr(0, part.find('.'));
+  while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+  static constexpr std::array<std::string_view, 6> kWords = {"con", "prn", "aux", "nul", "conin$", "conout$"};
+  for (std::string_view word : kWords) {
+    if (same_letters(part, word)) return true;
+  }
+  const bool numbered = part.size() == 4 && part[3] >= '0' && part[3] <= '9';
+  return numbered && (same_letters(part.substr(0, 3), "com") || same_letters(part.substr(0, 3), "lpt"));
+}
+
+// True when Windows can hold a file of this name as it is: no byte below 32,
+// none of < > " | ? *, a colon only after a drive letter (elsewhere it names
+// a stream inside another file), no device name and no \\.\ device path.
+// Any other name would open something else than the file typed, or a file
+// named otherwise, so it fails as a missing name does.
+bool windows_can_hold(std::string_view name) {
+  if (name.substr(0, 4) == "\\\\.\\" || name.substr(0, 4) == "//./") return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c < 32 || std::strchr("<>\"|?*", c) != nullptr) return false;
+    if (c == ':') {
+      const auto drive = static_cast<unsigned char>(name[0]);
+      const bool after_drive_letter = i == 1 && ((drive | 0x20) >= 'a' && (drive | 0x20) <= 'z');
+      if (!after_drive_letter) return false;
+    }
+  }
+  std::size_t start = name.find(':') == std::string_view::npos ? 0 : 2;
+  while (start <= name.size()) {
+    const std::size_t end = std::min(name.find_first_of("\\/", start), name.size());
+    if (names_a_device(name.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+int errno_of(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    default:
+      return EIO;
+  }
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Opens the named file as a handle, or INVALID_HANDLE_VALUE with errno set.
+// Only a file on a disk counts: a pipe or a device that slipped past the
+// name check is closed again.
+HANDLE open_handle(const std::string& path, DWORD access, DWORD disposition) {
+  if (!windows_can_hold(path)) {
+    errno = ENOENT;
+    return INVALID_HANDLE_VALUE;
+  }
+  const std::wstring wide = wide_from_cp866(path);
+  HANDLE handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = errno_of(::GetLastError());
+    return INVALID_HANDLE_VALUE;
+  }
+  if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    ::CloseHandle(handle);
+    errno = ENOENT;
+    return INVALID_HANDLE_VALUE;
+  }
+  return handle;
+}
+
+int descriptor_of(HANDLE handle, int flags) {
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+  if (fd < 0) {
+    ::CloseHandle(handle);
+    errno = EMFILE;
+  }
+  return fd;
+}
+
+HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
+
+}  // namespace
+
+int open_for_reading(const std::string& path) {
+  // A folder is refused by CreateFileW itself (it needs a flag to open one).
+  HANDLE handle = open_handle(path, GENERIC_READ, OPEN_EXISTING);
+  return handle == INVALID_HANDLE_VALUE ? -1 : descriptor_of(handle, _O_RDONLY);
+}
+
+int create_for_writing(const std::string& path) {
+  // CREATE_ALWAYS would refuse an existing hidden file; opening it and
+  // cutting it to nothing empties any file that may be written.
+  HANDLE handle = open_handle(path, GENERIC_WRITE, OPEN_ALWAYS);
+  if (handle == INVALID_HANDLE_VALUE) return -1;
+  if (!::SetEndOfFile(handle)) {
+    errno = errno_of(::GetLastError());
+    ::CloseHandle(handle);
+    return -1;
+  }
+  return descriptor_of(handle, _O_WRONLY);
+}
+
+long read_some(int fd, void* buffer, std::size_t size) {
+  HANDLE handle = handle_of(fd);
+  DWORD got = 0;
+  const DWORD asked = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+  if (::ReadFile(handle, buffer, asked, &got, nullptr)) return static_cast<long>(got);
+  // The writer of a pipe that has gone away is the end of what it wrote.
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+  errno = errno_of(error);
+  return -1;
+}
+
+bool write_all(int fd, const void* bytes, std::size_t size) {
+  HANDLE handle = handle_of(fd);
+  const char* next = static_cast<const char*>(bytes);
+  while (size > 0) {
+    DWORD written = 0;
+    const DWORD part = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    // A reader of a pipe that has gone away makes the write fail here
+    // (ERROR_NO_DATA); Windows has no signal for it.
+    if (!::WriteFile(handle, next, part, &written, nullptr) || written == 0) return false;
+    next += written;
+    size -= written;
+  }
+  return true;
+}
+
+bool close_file(int fd) { return ::_close(fd) == 0; }
+
+bool reserve_space(int, std::uint64_t, std::uint64_t) {
+  // NTFS lays out a growing file well without being told; the writes
+  // allocate as they go.
+  return false;
+}
+
+bool truncate_file(int fd, std::uint64_t size) {
+  HANDLE handle = handle_of(fd);
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(size);
+  return ::SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(handle);
+}
+
+}  // namespace runtime::platform
+
+namespace runtime {
+
+namespace {
+
+// The volume and the file's index on it: the identity a file keeps under
+// every name and letter case it is reached by (st_ino is always 0 here).
+bool file_identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& information) {
+  HANDLE handle = platform::open_handle(path, 0, OPEN_EXISTING);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
+  ::CloseHandle(handle);
+  return known;
+}
+
+}  // namespace
+
+bool same_existing_file(const std::string& first, const std::string& second) {
+  BY_HANDLE_FILE_INFORMATION a{};
+  BY_HANDLE_FILE_INFORMATION b{};
+  if (!file_identity(first, a) || !file_identity(second, b)) return false;
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+}  // namespace runtime
