@@ -1,7 +1,5 @@
 #include "runtime/dos_text.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -159,20 +157,23 @@ TEST_F(DosTextTest, WriterEndsLinesWithCrLf) {
   for (int k = 0; k < 300; ++k) in_place += std::string(10000, static_cast<char>('0' + k % 2));
   EXPECT_EQ(bytes, "01 \r\n" + std::string(100000, '1') + in_place);
   // The blocks reserved past the end are given back.
-  struct stat status {};
-  ASSERT_EQ(::stat(path.c_str(), &status), 0);
-  EXPECT_LE(status.st_blocks * 512, status.st_size + (1 << 16));
+  EXPECT_LE(test_support::allocated_size(path), bytes.size() + (1 << 16));
 }
 
-TEST(DosTextDeathTest, WriteFailuresAreFatal) {
+TEST(DosTextDeathTest, AWriteThatFailsIsFatal) {
+  const std::string full = test_support::always_full_device();
+  if (full.empty()) GTEST_SKIP() << "this system has no device that is always full";
   EXPECT_EXIT(
       {
         runtime::TextWriter writer;
-        writer.create("/dev/full");
+        writer.create(full);
         writer.write("0");
         writer.close();
       },
       testing::ExitedWithCode(1), "");
+}
+
+TEST(DosTextDeathTest, AnOutputThatCannotBeCreatedIsFatal) {
   EXPECT_EXIT(
       {
         runtime::TextWriter writer;

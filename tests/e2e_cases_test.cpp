@@ -4,8 +4,6 @@
 // accident: read_case_folder refuses a missing or empty folder and two cases
 // of one test name, and a refusal ends the runner (and so the test discovery
 // of the build) with the reason.
-#include <unistd.h>
-
 #include <iostream>
 #include <set>
 
@@ -49,16 +47,16 @@ class CaseRun : public testing::Test {
     options.input = expected_.input;
     const ExpectedRun& expected = expected_;
     options.prepare = [&expected](const std::string& folder) {
-      for (const std::string& name : expected.folders) ASSERT_EQ(::mkdir((folder + "/" + name).c_str(), 0755), 0);
+      for (const std::string& name : expected.folders) ASSERT_TRUE(test_support::make_folder(folder + "/" + name));
       for (const auto& [name, target] : expected.symlinks) {
-        ASSERT_EQ(::symlink(target.c_str(), (folder + "/" + name).c_str()), 0);
+        ASSERT_TRUE(test_support::make_symbolic_link(target, folder + "/" + name));
       }
       for (const auto& [name, target] : expected.hardlinks) {
-        ASSERT_EQ(::link((folder + "/" + target).c_str(), (folder + "/" + name).c_str()), 0);
+        ASSERT_TRUE(test_support::make_hard_link(folder + "/" + target, folder + "/" + name));
       }
     };
     const std::string binary = test_support::program_path(expected_.program);
-    ASSERT_EQ(::access(binary.c_str(), F_OK), 0) << "not built: " << binary;
+    ASSERT_TRUE(test_support::file_exists(binary)) << "not built: " << binary;
     const test_support::ProgramRun run = test_support::run_program(binary, options);
 
     ASSERT_FALSE(run.timed_out) << "the program did not end";

@@ -2,6 +2,7 @@
 // Runs a built program the way a user would: in a fresh temporary folder that
 // holds its input files, with the typed answers on standard input, and keeps
 // everything it left behind.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,6 +30,11 @@ struct RunOptions {
   int timeout_seconds = 30;
   // Extra environment variables (NAME=VALUE) on top of a minimal environment.
   std::map<std::string, std::string> environment;
+  // Standard output goes, instead of to the run's `out`, to this file (such
+  // as always_full_device()) ...
+  std::string output_file;
+  // ... or to a pipe whose reader has already gone away.
+  bool output_reader_gone = false;
 };
 
 // The path of a program built by this project, e.g. program_path("entropy_meter").
@@ -45,6 +51,20 @@ ProgramRun run_program(const std::string& binary, const RunOptions& options);
 // A fresh empty temporary folder; remove_tree removes it again.
 std::string make_temp_folder();
 void remove_tree(const std::string& path);
+
+// What a case makes in its folder before the run; false when the system
+// refuses. Names are the bytes the programs see (CP866 on Windows).
+bool make_folder(const std::string& path);
+bool make_symbolic_link(const std::string& target, const std::string& path);
+bool make_hard_link(const std::string& existing, const std::string& path);
+bool file_exists(const std::string& path);
+
+// The bytes the file system gives the file, reserved blocks included.
+std::uint64_t allocated_size(const std::string& path);
+
+// A device every write to fails with "no room left" (/dev/full), or the
+// empty string where the system has none.
+std::string always_full_device();
 
 // The parts of `text` between the separators (one part more than separators);
 // coded files split at "\r\n" into their lines, and lines at " " into words.
