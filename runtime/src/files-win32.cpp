@@ -9,6 +9,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -46,7 +47,7 @@ bool names_a_device(std::string_view part) {
 // none of < > " | ? *, a colon only after a drive letter (elsewhere it names
 // a stream inside another file), no device name and no \\.\ device path.
 // Any other name would open something else than the file typed, or a file
-// named otherwise, so it fails as a missing name does.
+// named otherwise, so it fails as an invalid name.
 bool windows_can_hold(std::string_view name) {
   if (name.substr(0, 4) == "\\\\.\\" || name.substr(0, 4) == "//./") return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
@@ -67,16 +68,27 @@ bool windows_can_hold(std::string_view name) {
   return true;
 }
 
-int errno_of(DWORD error) {
+// The errno value Linux gives for the same failure, so that the reasons the
+// fatal reports print are the same on both.
+int errno_of(DWORD error, const std::wstring& name) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+      return ENOENT;
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
+      return EINVAL;
     case ERROR_FILENAME_EXCED_RANGE:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
+      return ENAMETOOLONG;
+    case ERROR_ACCESS_DENIED: {
+      // A folder opened as a file is refused as access denied.
+      const DWORD attributes = ::GetFileAttributesW(name.c_str());
+      const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      return folder ? EISDIR : EACCES;
+    }
     case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
     case ERROR_WRITE_PROTECT:
       return EACCES;
     case ERROR_DISK_FULL:
@@ -87,25 +99,42 @@ int errno_of(DWORD error) {
   }
 }
 
+// True when a part of the name is longer than a file system holds (255
+// characters, the same on Linux and NTFS).
+bool part_too_long(std::string_view name) {
+  constexpr std::size_t kLongestPart = 255;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const std::size_t end = std::min(name.find_first_of("\\/", start), name.size());
+    if (end - start > kLongestPart) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // Opens the named file as a handle, or INVALID_HANDLE_VALUE with errno set.
 // Only a file on a disk counts: a pipe or a device that slipped past the
 // name check is closed again.
 HANDLE open_handle(const std::string& path, DWORD access, DWORD disposition) {
+  if (part_too_long(path)) {
+    errno = ENAMETOOLONG;
+    return INVALID_HANDLE_VALUE;
+  }
   if (!windows_can_hold(path)) {
-    errno = ENOENT;
+    errno = EINVAL;
     return INVALID_HANDLE_VALUE;
   }
   const std::wstring wide = wide_from_cp866(path);
   HANDLE handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    errno = errno_of(::GetLastError());
+    errno = errno_of(::GetLastError(), wide);
     return INVALID_HANDLE_VALUE;
   }
   if (::GetFileType(handle) != FILE_TYPE_DISK) {
     ::CloseHandle(handle);
-    errno = ENOENT;
+    errno = EINVAL;
     return INVALID_HANDLE_VALUE;
   }
   return handle;
@@ -136,7 +165,7 @@ int create_for_writing(const std::string& path) {
   HANDLE handle = open_handle(path, GENERIC_WRITE, OPEN_ALWAYS);
   if (handle == INVALID_HANDLE_VALUE) return -1;
   if (!::SetEndOfFile(handle)) {
-    errno = errno_of(::GetLastError());
+    errno = errno_of(::GetLastError(), {});
     ::CloseHandle(handle);
     return -1;
   }
@@ -151,7 +180,7 @@ long read_some(int fd, void* buffer, std::size_t size) {
   // The writer of a pipe that has gone away is the end of what it wrote.
   const DWORD error = ::GetLastError();
   if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
-  errno = errno_of(error);
+  errno = errno_of(error, {});
   return -1;
 }
 
@@ -163,7 +192,10 @@ bool write_all(int fd, const void* bytes, std::size_t size) {
     const DWORD part = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
     // A reader of a pipe that has gone away makes the write fail here
     // (ERROR_NO_DATA); Windows has no signal for it.
-    if (!::WriteFile(handle, next, part, &written, nullptr) || written == 0) return false;
+    if (!::WriteFile(handle, next, part, &written, nullptr) || written == 0) {
+      errno = errno_of(::GetLastError(), {});
+      return false;
+    }
     next += written;
     size -= written;
   }

@@ -12,4 +12,9 @@ std::string read_file(const std::string& path);
 // when that fails.
 void write_file(const std::string& path, const std::string& bytes);
 
+#ifdef _WIN32
+// The UTF-16 form of a CP866 name, as the runtime makes it (file_bytes-win32.cpp).
+std::wstring wide_name(const std::string& cp866);
+#endif
+
 }  // namespace test_support

@@ -136,11 +136,9 @@ ProgramRun run_program(const std::string& binary, const RunOptions& options) {
   std::vector<char*> argv;
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
-  int output_fd = from_child[1];
-  if (!options.output_file.empty()) {
-    output_fd = ::open(options.output_file.c_str(), O_WRONLY | O_CLOEXEC);
-    if (output_fd < 0) throw std::runtime_error("cannot open " + options.output_file);
-  }
+  const int output_fd =
+      options.output_file.empty() ? from_child[1] : ::open(options.output_file.c_str(), O_WRONLY | O_CLOEXEC);
+  if (output_fd < 0) throw std::runtime_error("cannot open " + options.output_file);
   if (options.output_reader_gone) {
     ::close(from_child[0]);
     from_child[0] = -1;

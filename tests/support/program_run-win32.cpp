@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "file_bytes.h"
 #include "program_run.h"
 
 #ifndef TEST_BUILD_DIR
@@ -21,13 +22,7 @@ namespace {
 
 constexpr UINT kCodePage866 = 866;
 
-std::wstring wide(const std::string& cp866) {
-  std::wstring text(cp866.size(), L'\0');
-  const int made = ::MultiByteToWideChar(kCodePage866, 0, cp866.data(), static_cast<int>(cp866.size()), text.data(),
-                                         static_cast<int>(text.size()));
-  text.resize(made > 0 ? static_cast<std::size_t>(made) : 0);
-  return text;
-}
+std::wstring wide(const std::string& cp866) { return wide_name(cp866); }
 
 std::string cp866(const std::wstring& text) {
   std::string bytes(text.size(), '\0');
@@ -37,18 +32,7 @@ std::string cp866(const std::wstring& text) {
   return bytes;
 }
 
-void write_file(const std::string& path, const std::string& bytes) {
-  HANDLE file = ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + path);
-  DWORD written = 0;
-  const bool whole = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                     written == bytes.size();
-  ::CloseHandle(file);
-  if (!whole) throw std::runtime_error("cannot write " + path);
-}
-
-std::string read_file(const std::wstring& path) {
+std::string read_wide_file(const std::wstring& path) {
   std::string bytes;
   HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -97,7 +81,7 @@ std::map<std::string, std::string> list_folder(const std::string& folder) {
     } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       files[cp866(name)] = "<folder>";
     } else {
-      files[cp866(name)] = read_file(wide_folder + L"\\" + name);
+      files[cp866(name)] = read_wide_file(wide_folder + L"\\" + name);
     }
   });
   return files;
