@@ -160,6 +160,7 @@ async function runChosenProgram() {
       args: argumentsField.value.split(" ").filter((word) => word !== ""),
       readConsole: (size) => console866.read(size),
       writeConsole: (fd, bytes) => console866.write(fd, bytes),
+      consoleTypesUtf8: true,
     });
     console866.running = false;
     folder.clear();

@@ -12,6 +12,8 @@
 //   options.readConsole(size)       -> Promise of a Uint8Array (empty at the
 //                                      end of input) or null on an error
 //   options.writeConsole(fd, bytes) -> true when written
+//   options.consoleTypesUtf8  true for a terminal that hands typed text over
+//                         as UTF-8 while it shows CP866 (the page's)
 //
 // `files` of the result is the folder as the program left it; `error` is set
 // when the program ended by a fault rather than by exit (status is then 134,
@@ -75,12 +77,16 @@
       };
       const text = (fd) => (line) => options.writeConsole(fd, new TextEncoder().encode(line + "\n"));
       factory({
+        // The loader would fetch the .wasm itself, which under node 18 and
+        // later fails (its fetch takes no file paths, and Emscripten 3.1.6
+        // predates that); the host always hands over the compiled module.
         instantiateWasm(imports, receive) {
           WebAssembly.instantiate(wasmModule, imports).then((wasm) => receive(wasm));
           return {};
         },
         writeConsole: options.writeConsole,
         readConsole: options.readConsole,
+        consoleTypesUtf8: options.consoleTypesUtf8 === true,
         print: text(1),
         printErr: text(2),
         onExit: (status) => end(status, null),

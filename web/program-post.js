@@ -26,3 +26,16 @@ Module["startProgram"] = function (args) {
 Module["isExitStatus"] = function (e) {
   return e instanceof ExitStatus;
 };
+
+// The in-memory file system grows a file by an eighth once it is past 1 MB,
+// copying all of it each time: the 50 MB coded file of a 10 MB text was
+// copied some thirty times, which took longer than the coding. Doubling the
+// room copies it a handful of times.
+MEMFS.expandFileStorage = function (node, newCapacity) {
+  var previousCapacity = node.contents ? node.contents.length : 0;
+  if (previousCapacity >= newCapacity) return;
+  newCapacity = Math.max(newCapacity, previousCapacity * 2, 256);
+  var oldContents = node.contents;
+  node.contents = new Uint8Array(newCapacity);
+  if (node.usedBytes > 0) node.contents.set(oldContents.subarray(0, node.usedBytes), 0);
+};

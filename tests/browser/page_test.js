@@ -237,6 +237,18 @@ function tests(context) {
       await page.close();
     }
   }]);
+  list.push(["a Cyrillic name typed in the terminal is shown back readably in a message", async () => {
+    const page = await openPage(context.browser, context.url, context.downloads);
+    try {
+      // No folder "нет" exists, so the output cannot be created and the report names it.
+      await runOnPage(page, "huffman_coder", ["english", "нет/код"]);
+      const shown = await terminalLines(page);
+      assert.ok(shown.some((line) => line.startsWith("Ошибка") && line.includes("нет/код.txt")),
+                "the terminal shows:\n" + shown.join("\n"));
+    } finally {
+      await page.close();
+    }
+  }]);
   list.push(["Ctrl-D at a number prompt ends the input, as at a console", async () => {
     const page = await openPage(context.browser, context.url, context.downloads);
     try {
