@@ -262,25 +262,35 @@ CountsOfWindow counts_of(const WindowCensus& census, int n) {
   const int m = key.rows();
   const double* probability = probabilities_for(n);
   constexpr int kNodes = 2 * kAlphabetSize;
-  double row_value[kAlphabetSize + 1];  // the rows' probabilities: the counts, largest first, then the escape row's 0
+  // The rows' probabilities: the counts, largest first, then the escape
+  // row's 0. Row 0, past the last row taken, is larger than any value, as
+  // is the place past the queue's last entry: the choice of the bottom entry
+  // then needs no test of either running out, and is made without a jump
+  // (which way it goes is as good as random).
+  constexpr double kBeyond = 4;  // every probability and sum lies below 2
+  double row_value[kAlphabetSize + 1];
+  row_value[0] = kBeyond;
   int r = 0;
   for (int count = n; count >= 1; --count) {
     for (int same = counts.symbols_with[count]; same > 0; --same) row_value[++r] = probability[count];
   }
   if (r < m) row_value[++r] = 0;
-  double merged_value[kAlphabetSize];
-  std::uint8_t merged_node[kAlphabetSize];
+  double merged_value[kAlphabetSize + 1];
+  merged_value[0] = kBeyond;
+  std::uint8_t merged_node[kAlphabetSize + 1];
   int merged_taken = 0;
   int merged_made = 0;
   int rows_left = m;  // rows 1..rows_left are not taken yet; nodes 1..m are the rows
   // The entry at the bottom of the list, taken off it.
   const auto take_bottom = [&](double& value) -> int {
-    if (rows_left >= 1 && (merged_taken == merged_made || !(merged_value[merged_taken] < row_value[rows_left]))) {
-      value = row_value[rows_left];
-      return rows_left--;
-    }
-    value = merged_value[merged_taken];
-    return merged_node[merged_taken++];
+    const double row = row_value[rows_left];
+    const double merged = merged_value[merged_taken];
+    const bool take_row = !(merged < row);
+    const int node = take_row ? rows_left : merged_node[merged_taken];
+    value = take_row ? row : merged;
+    rows_left -= take_row ? 1 : 0;
+    merged_taken += take_row ? 0 : 1;
+    return node;
   };
   std::uint8_t zero_child[kNodes];
   std::uint8_t one_child[kNodes];
@@ -295,6 +305,7 @@ CountsOfWindow counts_of(const WindowCensus& census, int n) {
     one_child[nodes] = static_cast<std::uint8_t>(one);
     merged_value[merged_made] = stored_sum(above, at_level);
     merged_node[merged_made++] = static_cast<std::uint8_t>(nodes);
+    merged_value[merged_made] = kBeyond;
   }
   std::uint32_t word[kNodes];
   std::uint32_t length[kNodes];
