@@ -42,6 +42,11 @@ bool same_chars(const unsigned char* a, const unsigned char* b, int length) {
 // are left without a parent until a phrase equal to their prefix is stored
 // again; every entry is filed under the hash of its prefix so that the
 // store finds them.
+//
+// A row is as wide as the language's alphabet needs, rounded up to whole
+// 16-byte stores: the rows are read once a character, and narrower ones
+// leave more of the first cache level to the rest.
+template <int RowWidth>
 class PhraseTree {
  public:
   PhraseTree(Dictionary& dictionary, int alphabet_size) : dictionary_(dictionary), base_(alphabet_size) {
@@ -102,8 +107,8 @@ class PhraseTree {
 
  private:
   static constexpr int kNoParent = kDictionaryCapacity + 1;  // a row no look-up reads
-  static constexpr int kRowWidth = 80;  // kMaxAlphabet rounded up to whole 16-byte stores
-  static_assert(kRowWidth >= kMaxAlphabet);
+  static constexpr int kRowWidth = RowWidth;
+  static_assert(kRowWidth % 16 == 0);
   static constexpr int kBucketBits = 12;
   static constexpr int kFirstBucket = kDictionaryCapacity + 1;
 
@@ -241,10 +246,9 @@ class CodeWordSink {
   int length_ = 0;
 };
 
-}  // namespace
-
-CodingTotals code_text(runtime::TextReader& input, runtime::TextWriter& output, Dictionary& dictionary,
-                       const AlphabetSet& alphabet, int alphabet_size, int dictionary_size) {
+template <int RowWidth>
+CodingTotals code_text_in_rows(runtime::TextReader& input, runtime::TextWriter& output, Dictionary& dictionary,
+                               const AlphabetSet& alphabet, int alphabet_size, int dictionary_size) {
   // normalize_char of every character, and the symbol of each result (its
   // alphabet entry - 1), looked up once per run.
   unsigned char normal[256];
@@ -256,7 +260,7 @@ CodingTotals code_text(runtime::TextReader& input, runtime::TextWriter& output, 
     symbol_of_byte[c] = symbol_of[normal[c]];
   }
 
-  PhraseTree tree(dictionary, alphabet_size);
+  PhraseTree<RowWidth> tree(dictionary, alphabet_size);
   ReplacementSlot slot(alphabet_size + 1, dictionary_size);
 
   // The current phrase is the phrase of `found`, the entry of highest index
@@ -299,6 +303,21 @@ CodingTotals code_text(runtime::TextReader& input, runtime::TextWriter& output, 
   sink.flush();
   totals.bits_written = words_written * sink.word_length();
   return totals;
+}
+
+// Rows of 48 cells hold the English and Russian alphabets (38 and 44).
+constexpr int kNarrowRows = 48;
+constexpr int kWideRows = 80;
+static_assert(kWideRows >= kMaxAlphabet);
+
+}  // namespace
+
+CodingTotals code_text(runtime::TextReader& input, runtime::TextWriter& output, Dictionary& dictionary,
+                       const AlphabetSet& alphabet, int alphabet_size, int dictionary_size) {
+  if (alphabet_size <= kNarrowRows) {
+    return code_text_in_rows<kNarrowRows>(input, output, dictionary, alphabet, alphabet_size, dictionary_size);
+  }
+  return code_text_in_rows<kWideRows>(input, output, dictionary, alphabet, alphabet_size, dictionary_size);
 }
 
 }  // namespace dictionary_coder
