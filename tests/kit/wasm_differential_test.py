@@ -4,89 +4,19 @@ through scripts/run-wasm, must print the same bytes, end with the same status
 and leave the same files."""
 
 import os
-import random
-import shutil
-import subprocess
-import tempfile
 import unittest
+
+from build_comparison import assert_builds_agree
 
 NATIVE = os.path.abspath(os.environ["KIT_NATIVE_DIR"])
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
 RUN_WASM = os.path.join(REPO, "scripts", "run-wasm")
 
-ENGLISH = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,;:!?()-'\""
-RUSSIAN = bytes(range(0x80, 0xB0)) + bytes(range(0xE0, 0xF2))  # А..п, р..ё in CP866
-C_TEXT = "int main(void) { return x[i] * 2 + y; } /* #include <stdio.h> */ if else while for"
-
-
-def generated_text(seed, size):
-    """A text of about `size` bytes in CR LF lines, its letters drawn with
-    skewed weights from English, CP866 Russian and C, so that codes of many
-    lengths, ties and long repeats all occur."""
-    rng = random.Random(seed)
-    kind = seed % 3
-    if kind == 0:
-        alphabet = ENGLISH.encode("ascii")
-    elif kind == 1:
-        alphabet = RUSSIAN + b" .,"
-    else:
-        alphabet = C_TEXT.encode("ascii")
-    weights = [1.0 / (rank + 1) ** rng.uniform(0.5, 1.5) for rank in range(len(alphabet))]
-    out = bytearray()
-    while len(out) < size:
-        if rng.random() < 0.1 and len(out) > 40:  # a repeat of something earlier
-            start = rng.randrange(len(out) - 20)
-            out += out[start:start + rng.randrange(3, 20)]
-        line = bytes(rng.choices(alphabet, weights, k=rng.randrange(0, 70)))
-        out += line + b"\r\n"
-    return bytes(out[:size])
-
-
-def dialogues():
-    """(program, answers) of every run on text.txt."""
-    yield "entropy_meter", "text\n\n"
-    yield "huffman_coder", "text\nout\n\n"
-    yield "shannon_fano", "text\n\n"
-    for window in (1, 7, 50):
-        yield "window_coder", f"text\nout\n{window}\n\n"
-    for size in (64, 129, 256):
-        yield "dictionary_coder", f"text\n{size}\ntext\n{size}\ntext\n{size}\n\n"
-
-
-def run(command, folder, answers):
-    done = subprocess.run(command, cwd=folder, input=answers.encode("cp866"), capture_output=True, timeout=600)
-    files = {}
-    for name in sorted(os.listdir(folder)):
-        with open(os.path.join(folder, name), "rb") as f:
-            files[name] = f.read()
-    return done.returncode, done.stdout, done.stderr, files
-
 
 class NativeAndWasmAgree(unittest.TestCase):
     def test_generated_texts(self):
-        sizes = [0, 1, 2, 17, 300, 4000, 60000, 400000]
-        for seed, size in enumerate(sizes * 2):
-            text = generated_text(seed, size)
-            for program, answers in dialogues():
-                with self.subTest(seed=seed, size=size, program=program, answers=answers):
-                    native_folder = tempfile.mkdtemp()
-                    wasm_folder = tempfile.mkdtemp()
-                    try:
-                        for folder in (native_folder, wasm_folder):
-                            with open(os.path.join(folder, "text.txt"), "wb") as f:
-                                f.write(text)
-                        native = run([os.path.join(NATIVE, program, program)], native_folder, answers)
-                        wasm = run([RUN_WASM, program], wasm_folder, answers)
-                        self.assertEqual(native[0], wasm[0], "exit status")
-                        self.assertEqual(native[1], wasm[1], "standard output")
-                        self.assertEqual(native[2], wasm[2], "standard error")
-                        self.assertEqual(sorted(native[3]), sorted(wasm[3]), "files left")
-                        for name in native[3]:
-                            self.assertTrue(native[3][name] == wasm[3][name], f"file {name} differs")
-                        self.assertGreater(len(native[1]), 0)
-                    finally:
-                        shutil.rmtree(native_folder)
-                        shutil.rmtree(wasm_folder)
+        assert_builds_agree(self, lambda program: [os.path.join(NATIVE, program, program)],
+                            lambda program: [RUN_WASM, program])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,25 @@
+# The download for Windows users: `cpack -G ZIP` in build/windows makes
+# source-coding-kit-VERSION-win64.zip, one folder holding the programs, the
+# three sample texts beside them (a program started by a double click looks
+# for texts in its own folder, so typing "english" finds the sample) and
+# README.txt in Russian.
+#
+# README.txt is UTF-8 with a byte order mark and CR LF line ends: Notepad
+# shows that correctly in every Windows version, while CP866 (the programs'
+# own encoding) would show as garbage there, and UTF-8 without the mark is
+# taken for the ANSI code page by Notepad before Windows 10.
+foreach(program ${KIT_PROGRAMS})
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION .)
+  endif()
+endforeach()
+install(FILES samples/english.txt samples/russian.txt samples/program.txt DESTINATION .)
+install(FILES docs/windows/README.txt DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME source-coding-kit)
+set(CPACK_PACKAGE_VENDOR "Source coding kit developers")
+set(CPACK_PACKAGE_FILE_NAME source-coding-kit-${PROJECT_VERSION}-win64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
