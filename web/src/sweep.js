@@ -1,0 +1,204 @@
+// The sweep of the two adaptive coders over their parameters, as the page
+// runs it: the same runs, answers and figures as tools/sweep, and the same
+// CSV, so that a sweep made in the browser can be checked against the tool's.
+// How a program is run is the caller's: run(program, stdin) gives back what
+// it printed, so the page runs its wasm modules and a test the native ones.
+
+// The dictionary coder asks for its three texts in this order; the sweep
+// types the text for the chosen one and a name that no file has for the others.
+export const LANGUAGES = { english: 38, russian: 44, c: 65 };
+const LANGUAGE_PROMPTS = {
+  english: "Имя исходного английского файла=",
+  russian: "Имя исходного русского файла=",
+  c: "Имя исходного файла языка С=",
+};
+export const LANGUAGE_CAPTIONS = {
+  english: "английский алфавит, 38 символов",
+  russian: "русский алфавит, 44 символа",
+  c: "алфавит языка С, 65 символов",
+};
+export const WINDOW_LENGTHS = Array.from({ length: 50 }, (_, index) => index + 1);
+export const LARGEST_DICTIONARY = 256;
+
+// The programs append ".txt" to a typed name: the text is text.txt and
+// "text" is typed.
+export const TEXT_FILE = "text.txt";
+const TEXT_NAME = "text";
+const MISSING_NAME = "no-such-text";
+const CODED_NAME = "coded";
+
+// Lines with which a program ends a run it cannot complete.
+const STOP_MESSAGES = [
+  "Файл не найден",
+  "Символов в файле нет",
+  "В файле встречается только один символ - Кодирование не имеет смысла",
+  "В файле встречается только 1 символ!!! - Кодирование не имеет смысла",
+  "Длина окна не должна превышать 50",
+  "Размер словаря не должен превышать 256",
+  "Размер словаря не превышает размера алфавита. Расчет не возможен.",
+];
+const SHORT_TEXT_MESSAGE = "В файле меньше символов, чем в окне-выполнено оптимальное кодирование Хаффмана";
+const SHORT_TEXT_NOTE = "the text is shorter than the window";
+
+export class SweepError extends Error {}
+
+// A run: the program, its parameter (null for the three single runs), the
+// answers typed, and the figures read from its output as
+// [name, the text printed before the number, which occurrence of it].
+function job(program, parameter, answers, figures, label, section = null) {
+  return { program, parameter, answers, figures, label, section };
+}
+
+export function singleJobs() {
+  return [
+    job("entropy_meter", null, [TEXT_NAME],
+      [["source_entropy", "Энтропия файла=", 0], ["pair_entropy", "Энтропия файла=", 1]], "entropy_meter"),
+    job("huffman_coder", null, [TEXT_NAME, CODED_NAME],
+      [["source_entropy", "Энтропия исходного файла=", 0],
+        ["mean_code_length", "Средняя длина кодового слова=", 0],
+        ["output_entropy", "Энтропия выходного файла=", 0],
+        ["compression_ratio", "Коэффициент сжатия данных оптимальным кодом Хаффмана=", 0]],
+      "huffman_coder"),
+    job("shannon_fano", null, [TEXT_NAME],
+      [["source_entropy", "Энтропия исходного файла=", 0],
+        ["shannon_mean_length", "Средняя длина кодового слова=", 0],
+        ["fano_mean_length", "Средняя длина кодового слова=", 1]],
+      "shannon_fano"),
+  ];
+}
+
+export function sweptJobs(language) {
+  const windows = WINDOW_LENGTHS.map((length) => job("window_coder", length,
+    [TEXT_NAME, CODED_NAME, String(length)],
+    [["compression_ratio", "Коэффициент сжатия адаптивным кодом Хаффмана=", 0]],
+    `window_coder with window length ${length}`));
+  const prompts = Object.values(LANGUAGE_PROMPTS);
+  const start = LANGUAGE_PROMPTS[language];
+  const ends = [...prompts.slice(prompts.indexOf(start) + 1), "Для выхода нажмите Enter"];
+  const sizes = [];
+  for (let size = LANGUAGES[language] + 1; size <= LARGEST_DICTIONARY; size++) {
+    const answers = [];
+    for (const other of Object.keys(LANGUAGES)) {
+      answers.push(...(other === language ? [TEXT_NAME, String(size)] : [MISSING_NAME]));
+    }
+    sizes.push(job("dictionary_coder", size, answers,
+      [[language + "_compression_ratio", "Коэффициент сжатия данных=", 0]],
+      `dictionary_coder (${language}) with dictionary size ${size}`, { start, ends }));
+  }
+  return [...windows, ...sizes];
+}
+
+// What a run is typed: its answers, then an empty line for the closing
+// "press Enter". The answers are ASCII, the same bytes in CP866.
+export function jobInput(job) {
+  return job.answers.join("\n") + "\n\n";
+}
+
+function escapeRegExp(text) {
+  return text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+}
+
+function readSection(output, section) {
+  if (section === null) return output;
+  const begin = output.indexOf(section.start);
+  if (begin < 0) return "";
+  const from = begin + section.start.length;
+  const found = section.ends.map((end) => output.indexOf(end, from)).filter((at) => at >= 0);
+  return output.slice(from, found.length ? Math.min(...found) : output.length);
+}
+
+// The figures of one run as printed (strings), or a SweepError that says
+// what the program printed instead.
+export function readFigures(job, output) {
+  const text = readSection(output, job.section);
+  const figures = {};
+  for (const [name, prefix, occurrence] of job.figures) {
+    const found = [...text.matchAll(new RegExp(escapeRegExp(prefix) + " *(-?[0-9]+\\.[0-9]+)", "g"))];
+    if (found.length <= occurrence) {
+      const stop = STOP_MESSAGES.find((line) => text.includes(line));
+      if (stop) throw new SweepError(`${job.label} stopped early: "${stop}"`);
+      const shown = new RegExp(escapeRegExp(prefix) + "[^\\n]*").exec(text);
+      throw new SweepError(`${job.label} printed no "${prefix}" with a number` +
+        (shown ? `: it printed "${shown[0]}"` : ""));
+    }
+    figures[name] = found[occurrence][1];
+  }
+  return figures;
+}
+
+// x with two decimals as Python's format does: the exact binary value
+// rounded, an exact tie to the even neighbour (toFixed takes the larger).
+// Only odd multiples of 1/8 are ties at two decimals, and x * 8 is exact.
+export function fixed2(x) {
+  const eighths = x * 8;
+  if (Number.isInteger(eighths) && eighths % 2 !== 0) {
+    const below = Math.floor(x * 100);
+    return ((below % 2 === 0 ? below : below + 1) / 100).toFixed(2);
+  }
+  return x.toFixed(2);
+}
+
+function csvField(value) {
+  const text = String(value);
+  return /[",\r\n]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text;
+}
+
+export function toCsv(rows) {
+  return [["program", "figure", "parameter", "value", "note"], ...rows]
+    .map((row) => row.map(csvField).join(",") + "\n").join("");
+}
+
+// The sizes from which the dictionary's code words are one digit longer
+// (2^k + 1), where the ratio jumps.
+export function codeLengthMarks(first, last) {
+  const marks = [];
+  for (let size = first; size <= last;) {
+    const digits = (size - 1).toString(2).length;
+    marks.push([size, `слово ${digits} бит`]);
+    size = 2 ** digits + 1;
+  }
+  return marks;
+}
+
+// Runs the whole sweep, one program at a time. run(program, stdin) returns a
+// promise of { status, stdout } (stdout decoded from CP866); onProgress(done,
+// total, label) follows it; cancelled() true stops it with a SweepError.
+export async function runSweep({ language = "english", run, onProgress = () => {}, cancelled = () => false }) {
+  if (!(language in LANGUAGES)) throw new SweepError(`no language ${language}`);
+  const single = singleJobs();
+  const swept = sweptJobs(language);
+  const total = single.length + swept.length;
+  const results = [];
+  // The three single runs come first: a text they cannot handle stops the
+  // sweep before its hundreds of runs.
+  for (const current of [...single, ...swept]) {
+    if (cancelled()) throw new SweepError("cancelled");
+    const done = await run(current.program, jobInput(current));
+    if (done.status !== 0) throw new SweepError(`${current.label} ended with exit status ${done.status}`);
+    const note = done.stdout.includes(SHORT_TEXT_MESSAGE) ? SHORT_TEXT_NOTE : "";
+    results.push({ job: current, figures: readFigures(current, done.stdout), note });
+    onProgress(results.length, total, current.label);
+  }
+  const rows = [];
+  for (const { job: current, figures, note } of results) {
+    for (const [name, value] of Object.entries(figures)) {
+      rows.push([current.program, name, current.parameter === null ? "" : current.parameter, value, note]);
+    }
+  }
+  const by = Object.fromEntries(results.filter((r) => r.job.parameter === null)
+    .map((r) => [r.job.program, r.figures]));
+  const bound = Number(by.entropy_meter.source_entropy) / 8 * 100;
+  rows.push(["sweep", "entropy_bound", "", fixed2(bound), "source entropy / 8 x 100"]);
+  const points = (program, figure) => results.filter((r) => r.job.program === program)
+    .map((r) => [r.job.parameter, Number(r.figures[figure])]);
+  const first = LANGUAGES[language] + 1;
+  return {
+    rows,
+    csv: toCsv(rows),
+    windows: points("window_coder", "compression_ratio"),
+    sizes: points("dictionary_coder", language + "_compression_ratio"),
+    huffmanRatio: Number(by.huffman_coder.compression_ratio),
+    bound,
+    marks: codeLengthMarks(first, LARGEST_DICTIONARY),
+  };
+}
