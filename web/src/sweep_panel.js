@@ -1,0 +1,152 @@
+// The "Исследование параметров" panel: the sweep of web/src/sweep.js on a
+// text of the folder, run by the page's modules one run after another, with
+// a progress bar and a Cancel button, plotted with uPlot as tools/sweep
+// plots it (the static Huffman code dashed, the entropy bound dotted with
+// the region below it shaded, the dictionary's longer words marked), and
+// its figures offered as CSV.
+import { runSweep, LANGUAGES, LANGUAGE_CAPTIONS, SweepError } from "./sweep.js";
+
+const Y_LABEL = "Коэффициент сжатия, % от 8 бит на символ (меньше — лучше)";
+
+function element(tag, properties = {}, ...children) {
+  const made = Object.assign(document.createElement(tag), properties);
+  made.append(...children);
+  return made;
+}
+
+// The bound's shading and the vertical marks, drawn under the series.
+function referencePlugin(bound, marks) {
+  return {
+    hooks: {
+      drawClear: [(plot) => {
+        const { ctx, bbox } = plot;
+        const top = Math.max(plot.valToPos(bound, "y", true), bbox.top);
+        ctx.save();
+        ctx.fillStyle = "rgba(44, 160, 44, 0.12)";
+        ctx.fillRect(bbox.left, top, bbox.width, bbox.top + bbox.height - top);
+        ctx.strokeStyle = "#bfbfbf";
+        ctx.fillStyle = "#666";
+        ctx.font = `${Math.round(11 * devicePixelRatio)}px sans-serif`;
+        for (const [x, caption] of marks) {
+          const at = plot.valToPos(x, "x", true);
+          ctx.beginPath();
+          ctx.moveTo(at, bbox.top);
+          ctx.lineTo(at, bbox.top + bbox.height);
+          ctx.stroke();
+          ctx.fillText(caption, at + 4, bbox.top + 14 * devicePixelRatio);
+        }
+        ctx.restore();
+      }],
+    },
+  };
+}
+
+function plot(uPlot, target, points, { title, xLabel, series, huffmanRatio, bound, marks = [] }) {
+  const xs = points.map(([x]) => x);
+  const data = [xs, points.map(([, y]) => y), xs.map(() => huffmanRatio), xs.map(() => bound)];
+  const options = {
+    title,
+    width: Math.min(900, Math.max(360, target.clientWidth || 900)),
+    height: 420,
+    scales: { x: { time: false } },
+    axes: [{ label: xLabel }, { label: Y_LABEL, size: 60 }],
+    series: [
+      { label: xLabel },
+      { label: series, stroke: "#1f77b4", width: 1.5, points: { show: true, size: 5 } },
+      { label: `статический код Хаффмана: ${huffmanRatio.toFixed(2)} %`, stroke: "#ff7f0e", width: 1.5,
+        dash: [8, 5], points: { show: false } },
+      { label: `энтропийная граница H / 8 × 100: ${bound.toFixed(2)} %`, stroke: "#2ca02c", width: 2,
+        dash: [2, 4], points: { show: false } },
+    ],
+    plugins: [referencePlugin(bound, marks)],
+  };
+  return new uPlot(options, data, target);
+}
+
+// texts() lists the folder's text names; readText(name) gives its bytes;
+// runProgram(program, stdin, files) runs a module over a folder (a Map of
+// name to bytes) and gives back { status, stdout } with stdout decoded.
+export function mountSweepPanel(container, { texts, readText, runProgram, uPlotUrl }) {
+  const textChoice = element("select", { className: "sweep-text" });
+  const languageChoice = element("select", { className: "sweep-language" },
+    ...Object.keys(LANGUAGES).map((language) => element("option",
+      { value: language, textContent: LANGUAGE_CAPTIONS[language] })));
+  const start = element("button", { type: "button", className: "sweep-start", textContent: "Исследовать" });
+  const cancel = element("button", { type: "button", className: "sweep-cancel", textContent: "Отмена",
+    disabled: true });
+  const progress = element("progress", { className: "sweep-progress", max: 1, value: 0 });
+  const status = element("p", { className: "sweep-status" });
+  const csvLink = element("a", { className: "sweep-csv", textContent: "Скачать sweep.csv", hidden: true,
+    download: "sweep.csv" });
+  const windowChart = element("div", { className: "sweep-chart sweep-window" });
+  const dictionaryChart = element("div", { className: "sweep-chart sweep-dictionary" });
+  container.replaceChildren(
+    element("h2", { textContent: "Исследование параметров" }),
+    element("p", { textContent: "window_coder для длин окна 1..50 и dictionary_coder для размеров " +
+      "словаря от размера алфавита + 1 до 256 на тексте из папки, как tools/sweep." }),
+    element("label", {}, "Текст: ", textChoice), " ",
+    element("label", {}, "Алфавит словаря: ", languageChoice), " ",
+    start, " ", cancel, element("div", {}, progress), status, csvLink, windowChart, dictionaryChart);
+
+  let cancelled = false;
+  let plots = [];
+
+  const refresh = () => {
+    const chosen = textChoice.value;
+    textChoice.replaceChildren(...texts().map((name) => element("option", { value: name, textContent: name })));
+    if (texts().includes(chosen)) textChoice.value = chosen;
+  };
+  refresh();
+
+  start.addEventListener("click", async () => {
+    const name = textChoice.value;
+    if (!name) return;
+    const language = languageChoice.value;
+    const text = readText(name);
+    cancelled = false;
+    start.disabled = true;
+    cancel.disabled = false;
+    csvLink.hidden = true;
+    if (csvLink.href) URL.revokeObjectURL(csvLink.href);
+    for (const old of plots) old.destroy();
+    plots = [];
+    progress.value = 0;
+    status.textContent = "Запуск программ…";
+    try {
+      const [uPlotModule, result] = await Promise.all([import(uPlotUrl), runSweep({
+        language,
+        run: (program, stdin) => runProgram(program, stdin, new Map([["text.txt", text]])),
+        onProgress: (done, total, label) => {
+          progress.value = done / total;
+          status.textContent = `${done} из ${total}: ${label}`;
+        },
+        cancelled: () => cancelled,
+      })]);
+      const uPlot = uPlotModule.default;
+      plots.push(plot(uPlot, windowChart, result.windows, {
+        title: `Адаптивный код Хаффмана с окном: ${name}`, xLabel: "Длина окна, символов",
+        series: "адаптивный код Хаффмана", huffmanRatio: result.huffmanRatio, bound: result.bound }));
+      plots.push(plot(uPlot, dictionaryChart, result.sizes, {
+        title: `Адаптивный словарь (${LANGUAGE_CAPTIONS[language]}): ${name}`, xLabel: "Размер словаря, фраз",
+        series: "адаптивный словарь", huffmanRatio: result.huffmanRatio, bound: result.bound,
+        marks: result.marks }));
+      csvLink.href = URL.createObjectURL(new Blob([result.csv], { type: "text/csv" }));
+      csvLink.hidden = false;
+      csvLink.dataset.csv = result.csv;
+      const best = (points) => points.reduce((low, point) => (point[1] < low[1] ? point : low));
+      const [window, windowRatio] = best(result.windows);
+      const [size, sizeRatio] = best(result.sizes);
+      status.textContent = `Готово: лучшее окно ${window} (${windowRatio.toFixed(2)} %), ` +
+        `лучший словарь ${size} (${sizeRatio.toFixed(2)} %).`;
+    } catch (error) {
+      if (!(error instanceof SweepError)) throw error;
+      status.textContent = error.message === "cancelled" ? "Отменено." : "Остановлено: " + error.message;
+    } finally {
+      start.disabled = false;
+      cancel.disabled = true;
+    }
+  });
+  cancel.addEventListener("click", () => { cancelled = true; });
+
+  return { refresh };
+}
