@@ -6,7 +6,7 @@
 // its figures offered as CSV.
 import { runSweep, LANGUAGES, LANGUAGE_CAPTIONS, SweepError } from "./sweep.js";
 
-const Y_LABEL = "Коэффициент сжатия, % от 8 бит на символ (меньше — лучше)";
+const Y_LABEL = "Сжатие, % от 8 бит на символ (меньше — лучше)";
 
 function element(tag, properties = {}, ...children) {
   const made = Object.assign(document.createElement(tag), properties);
