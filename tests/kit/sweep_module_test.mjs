@@ -33,7 +33,7 @@ function toolCsv(text, language) {
   const out = fs.mkdtempSync(path.join(os.tmpdir(), "sweep-tool-"));
   try {
     const done = spawnSync(path.join(repo, "tools", "sweep"), [text, "--language", language, "--out", out,
-      "--build", build], { encoding: "utf-8" });
+      "--build", build, "--as-is"], { encoding: "utf-8" });
     assert.equal(done.status, 0, done.stderr);
     return fs.readFileSync(path.join(out, "sweep.csv"), "utf-8");
   } finally {
@@ -47,10 +47,37 @@ test("the CSV of every sample is tools/sweep's", async () => {
   for (const [sample, language] of cases) {
     const text = path.join(repo, "samples", sample + ".txt");
     let steps = 0;
-    const result = await sweep.runSweep({ language, run: nativeRunner(text), onProgress: () => steps++ });
+    const result = await sweep.runSweep({ text: fs.readFileSync(text), language, run: nativeRunner(text),
+      onProgress: () => steps++ });
     assert.equal(result.csv, toolCsv(text, language), sample);
     assert.equal(steps, 3 + 50 + (256 - sweep.LANGUAGES[language]), sample);
     assert.equal(result.windows.length, 50);
+  }
+});
+
+test("the sweep's own reference lines read the text as the dictionary coder does", async () => {
+  // Small and capital Cyrillic and Latin letters, C signs, a bare LF, CR CR LF
+  // and a byte 26 with text after it, which tools/sweep takes with --as-is.
+  const cp866 = (text) => Uint8Array.from([...text].map((character) => {
+    const code = character.codePointAt(0);
+    if (code >= 0x410 && code <= 0x42f) return code - 0x410 + 128; // А..Я
+    if (code >= 0x430 && code <= 0x43f) return code - 0x430 + 160; // а..п
+    if (code >= 0x440 && code <= 0x44f) return code - 0x440 + 224; // р..я
+    return code;
+  }));
+  const content = cp866("Съешь же ещё этих мягких булок, да выпей чаю.\r\n" +
+    "int main(void) { return x[1] + y->z; } /* Привет */\nвторая строка\r\r\nТРЕТЬЯ 123\r\n" +
+    "\u001aпосле конца");
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "sweep-module-"));
+  try {
+    const text = path.join(folder, "mixed.txt");
+    fs.writeFileSync(text, content);
+    for (const language of ["russian", "c"]) {
+      const result = await sweep.runSweep({ text: content, language, run: nativeRunner(text) });
+      assert.equal(result.csv, toolCsv(text, language), language);
+    }
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
   }
 });
 
@@ -62,7 +89,7 @@ test("a text the programs refuse stops the sweep with their message", async () =
     for (const [content, message] of cases) {
       const text = path.join(folder, "t.txt");
       fs.writeFileSync(text, content);
-      await assert.rejects(sweep.runSweep({ run: nativeRunner(text) }),
+      await assert.rejects(sweep.runSweep({ text: fs.readFileSync(text), run: nativeRunner(text) }),
         (error) => error instanceof sweep.SweepError && error.message.includes(message));
     }
   } finally {
@@ -73,7 +100,7 @@ test("a text the programs refuse stops the sweep with their message", async () =
 test("cancelling stops before the next run", async () => {
   let runs = 0;
   const run = nativeRunner(path.join(repo, "samples", "english.txt"));
-  await assert.rejects(sweep.runSweep({ run: (...args) => { runs++; return run(...args); },
+  await assert.rejects(sweep.runSweep({ text: new Uint8Array(), run: (...args) => { runs++; return run(...args); },
     cancelled: () => runs >= 5 }), /cancelled/);
   assert.equal(runs, 5);
 });

@@ -148,6 +148,69 @@ export function toCsv(rows) {
     .map((row) => row.map(csvField).join(",") + "\n").join("");
 }
 
+// The dictionary coder's three alphabets as CP866 byte codes: the letters of
+// the language (the Cyrillic capitals are 128..159), the digits, blank and
+// ".", and for C its signs. Everything else counts as ".".
+const LATIN = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+const DIGITS_BLANK_STOP = "0123456789 .";
+const C_SIGNS = "_{}()[]\\|/;,:'!?&=+-*<>%~#^";
+const codes = (text) => [...text].map((character) => character.charCodeAt(0));
+const DICTIONARY_ALPHABETS = {
+  english: new Set(codes(LATIN + DIGITS_BLANK_STOP)),
+  russian: new Set([...Array.from({ length: 32 }, (_, index) => 128 + index), ...codes(DIGITS_BLANK_STOP)]),
+  c: new Set(codes(LATIN + DIGITS_BLANK_STOP + C_SIGNS)),
+};
+
+// The entropy bound and the static Huffman code over the dictionary coder's
+// own alphabet (the programs give them over the 38-symbol alphabet only), as
+// tools/sweep computes them: { size, bound, huffmanRatio } in per cent, or
+// null for a text without characters. The text (CP866 bytes) is read as the
+// coder reads it: up to a byte 26, line ends not counted, small letters
+// folded to capitals.
+export function dictionaryReference(bytes, language) {
+  const alphabet = DICTIONARY_ALPHABETS[language];
+  const mark = bytes.indexOf(26);
+  const text = mark < 0 ? bytes : bytes.subarray(0, mark);
+  const counts = new Map();
+  for (let at = 0; at < text.length; at++) {
+    let byte = text[at];
+    // CR ends a line, and an LF right after it belongs to the line end.
+    if (byte === 13 || (byte === 10 && at > 0 && text[at - 1] === 13)) continue;
+    if ((byte >= 97 && byte <= 122) || (byte >= 160 && byte <= 175)) byte -= 32;
+    else if (byte >= 224 && byte <= 239) byte -= 80;
+    const symbol = alphabet.has(byte) ? byte : 46;
+    counts.set(symbol, (counts.get(symbol) || 0) + 1);
+  }
+  const total = [...counts.values()].reduce((sum, count) => sum + count, 0);
+  if (total === 0) return null;
+  let sum = 0;
+  for (const count of counts.values()) sum += count / total * Math.log2(count / total);
+  const entropy = -sum;
+  // The weighted mean word length of a Huffman code: the sum of the merged
+  // weights over the total (one symbol alone still takes a one-digit word).
+  const weights = [...counts.values()].sort((a, b) => a - b);
+  let merged = 0;
+  while (weights.length > 1) {
+    const pair = weights.shift() + weights.shift();
+    merged += pair;
+    let at = 0;
+    while (at < weights.length && weights[at] < pair) at++;
+    weights.splice(at, 0, pair);
+  }
+  const meanLength = counts.size > 1 ? merged / total : 1.0;
+  return { size: alphabet.size, bound: entropy / 8 * 100, huffmanRatio: meanLength / 8 * 100 };
+}
+
+// 1, 2, 3, 5 -> "1-3, 5".
+export function windowLengthsText(lengths) {
+  const runs = [];
+  for (const length of lengths) {
+    if (runs.length && runs[runs.length - 1][1] === length - 1) runs[runs.length - 1][1] = length;
+    else runs.push([length, length]);
+  }
+  return runs.map(([a, b]) => (a === b ? String(a) : `${a}-${b}`)).join(", ");
+}
+
 // The sizes from which the dictionary's code words are one digit longer
 // (2^k + 1), where the ratio jumps.
 export function codeLengthMarks(first, last) {
@@ -160,10 +223,12 @@ export function codeLengthMarks(first, last) {
   return marks;
 }
 
-// Runs the whole sweep, one program at a time. run(program, stdin) returns a
-// promise of { status, stdout } (stdout decoded from CP866); onProgress(done,
-// total, label) follows it; cancelled() true stops it with a SweepError.
-export async function runSweep({ language = "english", run, onProgress = () => {}, cancelled = () => false }) {
+// Runs the whole sweep, one program at a time, on text (its CP866 bytes).
+// run(program, stdin) returns a promise of { status, stdout } (stdout decoded
+// from CP866); onProgress(done, total, label) follows it; cancelled() true
+// stops it with a SweepError.
+export async function runSweep({ text, language = "english", run, onProgress = () => {},
+  cancelled = () => false }) {
   if (!(language in LANGUAGES)) throw new SweepError(`no language ${language}`);
   const single = singleJobs();
   const swept = sweptJobs(language);
@@ -189,6 +254,23 @@ export async function runSweep({ language = "english", run, onProgress = () => {
     .map((r) => [r.job.program, r.figures]));
   const bound = Number(by.entropy_meter.source_entropy) / 8 * 100;
   rows.push(["sweep", "entropy_bound", "", fixed2(bound), "source entropy / 8 x 100"]);
+  // The window coder counts the 38-symbol alphabet, as huffman_coder and
+  // entropy_meter do, so their figures stand beside it for every language;
+  // the dictionary coder's Russian and C alphabets get the sweep's own.
+  const programs = { huffmanRatio: Number(by.huffman_coder.compression_ratio), bound,
+    source: "38 символов, huffman_coder и entropy_meter" };
+  let dictionary = programs;
+  if (language !== "english") {
+    const own = dictionaryReference(text, language);
+    dictionary = own && { huffmanRatio: own.huffmanRatio, bound: own.bound,
+      source: `${own.size} символов, расчёт sweep` };
+    if (own) {
+      rows.push(["sweep", language + "_huffman_ratio", "", fixed2(own.huffmanRatio),
+        `static Huffman code over the ${own.size}-symbol alphabet, computed by the sweep`]);
+      rows.push(["sweep", language + "_entropy_bound", "", fixed2(own.bound),
+        `entropy over the ${own.size}-symbol alphabet / 8 x 100, computed by the sweep`]);
+    }
+  }
   const points = (program, figure) => results.filter((r) => r.job.program === program)
     .map((r) => [r.job.parameter, Number(r.figures[figure])]);
   const first = LANGUAGES[language] + 1;
@@ -197,8 +279,7 @@ export async function runSweep({ language = "english", run, onProgress = () => {
     csv: toCsv(rows),
     windows: points("window_coder", "compression_ratio"),
     sizes: points("dictionary_coder", language + "_compression_ratio"),
-    huffmanRatio: Number(by.huffman_coder.compression_ratio),
-    bound,
+    references: { windows: programs, dictionary },
     marks: codeLengthMarks(first, LARGEST_DICTIONARY),
   };
 }

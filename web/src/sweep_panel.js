@@ -4,7 +4,7 @@
 // plots it (the static Huffman code dashed, the entropy bound dotted with
 // the region below it shaded, the dictionary's longer words marked), and
 // its figures offered as CSV.
-import { runSweep, LANGUAGES, LANGUAGE_CAPTIONS, SweepError } from "./sweep.js";
+import { runSweep, windowLengthsText, LANGUAGES, LANGUAGE_CAPTIONS, SweepError } from "./sweep.js";
 
 const Y_LABEL = "Сжатие, % от 8 бит на символ (меньше — лучше)";
 
@@ -20,10 +20,12 @@ function referencePlugin(bound, marks) {
     hooks: {
       drawClear: [(plot) => {
         const { ctx, bbox } = plot;
-        const top = Math.max(plot.valToPos(bound, "y", true), bbox.top);
         ctx.save();
-        ctx.fillStyle = "rgba(44, 160, 44, 0.12)";
-        ctx.fillRect(bbox.left, top, bbox.width, bbox.top + bbox.height - top);
+        if (bound !== null) {
+          const top = Math.max(plot.valToPos(bound, "y", true), bbox.top);
+          ctx.fillStyle = "rgba(44, 160, 44, 0.12)";
+          ctx.fillRect(bbox.left, top, bbox.width, bbox.top + bbox.height - top);
+        }
         ctx.strokeStyle = "#bfbfbf";
         ctx.fillStyle = "#666";
         ctx.font = `${Math.round(11 * devicePixelRatio)}px sans-serif`;
@@ -41,24 +43,41 @@ function referencePlugin(bound, marks) {
   };
 }
 
-function plot(uPlot, target, points, { title, xLabel, series, huffmanRatio, bound, marks = [] }) {
+// references: { huffmanRatio, bound, source } or null when there are none;
+// belowCaption(points): the legend of the points below the bound, or null
+// when they are not marked.
+function plot(uPlot, target, points, { title, xLabel, series, references, marks = [], belowCaption = null }) {
   const xs = points.map(([x]) => x);
-  const data = [xs, points.map(([, y]) => y), xs.map(() => huffmanRatio), xs.map(() => bound)];
+  const ys = points.map(([, y]) => y);
+  const data = [xs, ys];
+  const lines = [
+    { label: xLabel },
+    { label: series, stroke: "#1f77b4", width: 1.5, points: { show: true, size: 5 } },
+  ];
+  if (references) {
+    const { huffmanRatio, bound, source } = references;
+    data.push(xs.map(() => huffmanRatio), xs.map(() => bound));
+    lines.push(
+      { label: `статический код Хаффмана: ${huffmanRatio.toFixed(2)} % (${source})`, stroke: "#ff7f0e",
+        width: 1.5, dash: [8, 5], points: { show: false } },
+      { label: `энтропийная граница H / 8 × 100: ${bound.toFixed(2)} % (${source})`, stroke: "#2ca02c",
+        width: 2, dash: [2, 4], points: { show: false } });
+    const below = points.filter(([, y]) => y < bound);
+    if (below.length && belowCaption) {
+      data.push(ys.map((y) => (y < bound ? y : null)));
+      lines.push({ label: belowCaption(below), stroke: "#d62728", fill: "#d62728", width: 0,
+        paths: () => null, points: { show: true, size: 8, stroke: "#d62728", fill: "#d62728" } });
+    }
+  }
   const options = {
     title,
     width: Math.min(900, Math.max(360, target.clientWidth || 900)),
-    height: 420,
+    height: 460,
     scales: { x: { time: false } },
     axes: [{ label: xLabel }, { label: Y_LABEL, size: 60 }],
-    series: [
-      { label: xLabel },
-      { label: series, stroke: "#1f77b4", width: 1.5, points: { show: true, size: 5 } },
-      { label: `статический код Хаффмана: ${huffmanRatio.toFixed(2)} %`, stroke: "#ff7f0e", width: 1.5,
-        dash: [8, 5], points: { show: false } },
-      { label: `энтропийная граница H / 8 × 100: ${bound.toFixed(2)} %`, stroke: "#2ca02c", width: 2,
-        dash: [2, 4], points: { show: false } },
-    ],
-    plugins: [referencePlugin(bound, marks)],
+    series: lines,
+    legend: { live: false },
+    plugins: [referencePlugin(references ? references.bound : null, marks)],
   };
   return new uPlot(options, data, target);
 }
@@ -114,6 +133,7 @@ export function mountSweepPanel(container, { texts, readText, runProgram, uPlotU
     status.textContent = "Запуск программ…";
     try {
       const [uPlotModule, result] = await Promise.all([import(uPlotUrl), runSweep({
+        text,
         language,
         run: (program, stdin) => runProgram(program, stdin, new Map([["text.txt", text]])),
         onProgress: (done, total, label) => {
@@ -125,11 +145,12 @@ export function mountSweepPanel(container, { texts, readText, runProgram, uPlotU
       const uPlot = uPlotModule.default;
       plots.push(plot(uPlot, windowChart, result.windows, {
         title: `Адаптивный код Хаффмана с окном: ${name}`, xLabel: "Длина окна, символов",
-        series: "адаптивный код Хаффмана", huffmanRatio: result.huffmanRatio, bound: result.bound }));
+        series: "адаптивный код Хаффмана", references: result.references.windows,
+        belowCaption: (below) => `ниже границы (окна ${windowLengthsText(below.map(([x]) => x))}): ` +
+          "код не декодируется, слово выхода не говорит, какой это символ" }));
       plots.push(plot(uPlot, dictionaryChart, result.sizes, {
         title: `Адаптивный словарь (${LANGUAGE_CAPTIONS[language]}): ${name}`, xLabel: "Размер словаря, фраз",
-        series: "адаптивный словарь", huffmanRatio: result.huffmanRatio, bound: result.bound,
-        marks: result.marks }));
+        series: "адаптивный словарь", references: result.references.dictionary, marks: result.marks }));
       csvLink.href = URL.createObjectURL(new Blob([result.csv], { type: "text/csv" }));
       csvLink.hidden = false;
       csvLink.dataset.csv = result.csv;
