@@ -41,12 +41,14 @@ const console866 = {
   waits: 0,          // how many times a read has waited (the browser test follows the dialogue by it)
   decoders: [new TextDecoder("ibm866"), new TextDecoder("ibm866"), new TextDecoder("ibm866")],
   output: [[], [], []],  // every byte written to standard output and error, for the record
+  typed: [],         // the lines handed over, for the record (the code tree names its text by the first)
 
   start() {
     this.running = true;
     this.line = "";
     this.pending = [];
     this.output = [[], [], []];
+    this.typed = [];
   },
 
   handOver(bytes) {
@@ -63,6 +65,7 @@ const console866 = {
     for (const c of data) {
       if (c === "\r" || c === "\n") {
         terminal.write("\r\n");
+        this.typed.push(this.line);
         this.handOver(new TextEncoder().encode(this.line + "\n"));
         this.line = "";
       } else if (c === "\x7f" || c === "\b") {
@@ -175,7 +178,10 @@ async function runChosenProgram() {
       error: result.error ? String(result.error) : null,
       stdout: joined(console866.output[1]),
       stderr: joined(console866.output[2]),
+      typed: console866.typed.slice(),
     };
+    // The code tree panel (panels.js) draws the tables of this run.
+    window.dispatchEvent(new CustomEvent("kit:run-ended", { detail: window.kit.lastRun }));
   } catch (error) {
     statusLine.textContent = "Не удалось запустить " + program + ": " + error.message;
   } finally {
@@ -188,6 +194,7 @@ async function runChosenProgram() {
 // --- The folder ------------------------------------------------------------
 
 function showFolder() {
+  window.dispatchEvent(new Event("kit:folder-changed"));
   const body = document.querySelector("#files tbody");
   body.replaceChildren();
   for (const name of Array.from(folder.keys()).sort()) {
@@ -267,6 +274,31 @@ async function convertWithPrepareText(name, bytes) {
   }
 }
 
+// Runs a program out of sight over a folder of the given files, with stdin
+// (bytes) as its whole input: the parameter sweep of panels.js runs the
+// coders so. Gives { status, stdout, error }, stdout as bytes.
+async function runQuietly(program, stdin, files) {
+  const { factory, wasmModule } = await programModule(program);
+  const output = [];
+  let given = false;
+  const result = await ProgramHost.runProgram(factory, wasmModule, {
+    files,
+    args: [],
+    readConsole: async (size) => {
+      if (given) return new Uint8Array(0);
+      const chunk = stdin.subarray(0, size);
+      stdin = stdin.subarray(chunk.length);
+      given = stdin.length === 0;
+      return chunk;
+    },
+    writeConsole: (fd, chunk) => {
+      if (fd === 1) output.push(chunk.slice());
+      return true;
+    },
+  });
+  return { status: result.status, stdout: joined(output), error: result.error };
+}
+
 async function addFiles(files) {
   for (const file of files) {
     const bytes = new Uint8Array(await file.arrayBuffer());
@@ -290,7 +322,7 @@ window.addEventListener("unhandledrejection", (event) => {
   if (ProgramHost.isExitStatus(event.reason)) event.preventDefault();
 });
 
-window.kit = { terminal, folder, console: console866, lastRun: null, ready: false, addFiles };
+window.kit = { terminal, folder, console: console866, lastRun: null, ready: false, addFiles, runQuietly };
 
 (async () => {
   for (const program of window.KIT_PROGRAMS) {

@@ -13,6 +13,8 @@ const kTypes = {
   ".css": "text/css; charset=utf-8",
   ".wasm": "application/wasm",
   ".txt": "text/plain; charset=ibm866",
+  ".md": "text/plain; charset=utf-8",
+  ".png": "image/png",
 };
 
 function startServer(root, port) {

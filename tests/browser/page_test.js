@@ -2,7 +2,9 @@
 // puppeteer-core as a student would use the page: choose a program, upload
 // a text, accept its conversion, type the answers, read the terminal and
 // download the coded file. Everything is compared with the native program
-// (build/wasm/native) run on the same text with the same answers.
+// (build/wasm/native) run on the same text with the same answers; the code
+// tree panel with tools/code-tree's trees and the sweep panel's CSV with
+// tools/sweep's, both run on those native programs.
 //   node tests/browser/page_test.js      (scripts/test-browser runs it)
 "use strict";
 const assert = require("assert");
@@ -164,9 +166,13 @@ async function runOnPage(page, program, answers) {
 }
 
 async function download(page, name, downloads) {
+  return downloadLink(page, `#files tr[data-name="${name}"] a`, name, downloads);
+}
+
+async function downloadLink(page, selector, name, downloads) {
   const target = path.join(downloads, name);
   fs.rmSync(target, { force: true });
-  await page.click(`#files tr[data-name="${name}"] a`);
+  await page.click(selector);
   for (let waited = 0; waited < 10000; waited += 50) {
     if (fs.existsSync(target) && !fs.existsSync(target + ".crdownload")) return fs.readFileSync(target);
     await new Promise((resolve) => setTimeout(resolve, 50));
@@ -188,6 +194,90 @@ async function checkRun(page, program, answers, native) {
   assert.ok(isInterleaving(shown.slice(1), printed, typed),
             "the terminal shows:\n" + shown.join("\n") + "\n\nthe native program printed:\n" + printed.join("\n"));
 }
+
+// --- The study panels ------------------------------------------------------
+
+// The code tables of a program's output, read here on their own (not with
+// the page's module): { code: [{ symbol, frequency, word }] }.
+function printedTables(stdout) {
+  const titles = { "Кодовая таблица:": "huffman", "Кодовая таблица по методу ШЕННОНА:": "shannon",
+                   "Кодовая таблица по методу ФАНО:": "fano" };
+  const tables = {};
+  let code = null;
+  for (const line of cp866.decode(stdout).split("\n")) {
+    const row = /^\|  "(.)"   \| +(\d\.\d{4}) \| +([01]*) \| +\d+  \|$/.exec(line);
+    if (line in titles) tables[(code = titles[line])] = [];
+    else if (code && row) tables[code].push({ symbol: row[1], frequency: row[2], word: row[3] });
+    else if (code && line.startsWith("|--------|") && tables[code].length > 0) code = null;
+  }
+  return tables;
+}
+
+// The trees the panel shows: { code: { nodes: { id: { texts, red } }, edges: ["from->to label"] } }.
+async function drawnTrees(page) {
+  return page.evaluate(() => {
+    const trees = {};
+    for (const figure of document.querySelectorAll("#code-tree figure.code-tree")) {
+      const nodes = {};
+      const edges = [];
+      for (const group of figure.querySelectorAll("g.node")) {
+        const shapes = Array.from(group.children).filter((c) => !["title", "text"].includes(c.tagName));
+        nodes[group.querySelector("title").textContent] = {
+          texts: Array.from(group.querySelectorAll("text")).map((t) => t.textContent),
+          red: shapes.some((shape) => shape.getAttribute("stroke") === "red"),
+        };
+      }
+      for (const group of figure.querySelectorAll("g.edge")) {
+        edges.push(group.querySelector("title").textContent + " " +
+                   Array.from(group.querySelectorAll("text")).map((t) => t.textContent).join(""));
+      }
+      trees[figure.dataset.code] = { nodes, edges: edges.sort() };
+    }
+    return trees;
+  });
+}
+
+// The same for an SVG file that tools/code-tree wrote (Debian's dot).
+function toolTree(file) {
+  const svg = fs.readFileSync(file, "utf-8").replace(/&#45;/g, "-").replace(/&gt;/g, ">").replace(/&quot;/g, '"')
+    .replace(/&amp;/g, "&");
+  const nodes = {};
+  const edges = [];
+  for (const [, kind, body] of svg.matchAll(/<g id="[^"]*" class="(node|edge)">([\s\S]*?)<\/g>/g)) {
+    const title = /<title>([^<]*)<\/title>/.exec(body)[1];
+    const texts = Array.from(body.matchAll(/<text[^>]*>([^<]*)<\/text>/g), (m) => m[1]);
+    if (kind === "node") nodes[title] = { texts, red: /<(polygon|path|ellipse)[^>]*stroke="red"/.test(body) };
+    else edges.push(title + " " + texts.join(""));
+  }
+  return { nodes, edges: edges.sort() };
+}
+
+function checkTree(tree, rows, what) {
+  const words = rows.map((row) => row.word);
+  const undecodable = new Set(words.filter((w, i) => words.some((o, j) => j !== i && o.startsWith(w))));
+  const parents = new Set(tree.edges.map((edge) => edge.split("->")[0]));
+  const leaves = Object.keys(tree.nodes).filter((id) => id !== "legend" && !parents.has(id)).sort();
+  const expected = words.filter((w) => !words.some((o) => o !== w && o.startsWith(w))).map((w) => "n" + w);
+  assert.deepStrictEqual(leaves, [...new Set(expected)].sort(), what + ": the leaves are not the table's words");
+  for (const { symbol, frequency, word } of rows) {
+    const node = tree.nodes["n" + word];
+    assert.ok(node, `${what}: no node for ${symbol}'s word ${word}`);
+    for (const shown of [`"${symbol}"`, frequency, word || "(пустое)"]) {
+      assert.ok(node.texts.includes(shown), `${what}: the node of ${symbol} does not show ${shown}`);
+    }
+    assert.strictEqual(node.red, undecodable.has(word), `${what}: ${symbol}'s word ${word} marked wrongly`);
+  }
+  assert.strictEqual("legend" in tree.nodes, undecodable.size > 0, what + ": the legend");
+}
+
+// tools/code-tree and tools/sweep on the native programs of this build.
+function runTool(tool, args) {
+  const done = spawnSync(path.join(REPO, "tools", tool), [...args, "--build", NATIVE], { encoding: "utf-8" });
+  assert.strictEqual(done.status, 0, tool + " failed: " + done.stderr);
+}
+
+// Where the browser test leaves its screenshot of the panels.
+const ARTIFACTS = process.env.KIT_BROWSER_ARTIFACTS || path.join(SITE, "..", "browser-test");
 
 // --- The tests -------------------------------------------------------------
 
@@ -269,6 +359,81 @@ function tests(context) {
       await page.click('#files tr[data-name="program.txt"] button.delete');
       assert.deepStrictEqual(await names(), ["english.txt", "russian.txt"]);
     } finally {
+      await page.close();
+    }
+  }]);
+  list.push(["the code tree panel draws the terminal's tables as tools/code-tree does", async () => {
+    const page = await openPage(context.browser, context.url, context.downloads);
+    const out = fs.mkdtempSync(path.join(os.tmpdir(), "kit_trees_"));
+    try {
+      // (program, sample): the C sample's Shannon table has a prefix and a
+      // shared word, the Russian one an empty word
+      for (const [program, sample] of [["shannon_fano", "program"], ["huffman_coder", "english"],
+                                       ["shannon_fano", "russian"]]) {
+        const answers = program === "huffman_coder" ? [sample, "coded", ""] : [sample, ""];
+        const text = { [sample + ".txt"]: fs.readFileSync(path.join(REPO, "samples", sample + ".txt")) };
+        const native = runNative(program, text, answers.join("\n") + "\n");
+        await runOnPage(page, program, answers);
+        await page.evaluate(() => window.kit.treesDrawn);
+        const trees = await drawnTrees(page);
+        const tables = printedTables(native.stdout);
+        assert.deepStrictEqual(Object.keys(trees).sort(), Object.keys(tables).sort(), "the trees drawn");
+        runTool("code-tree", [path.join(REPO, "samples", sample + ".txt"), "--out", out]);
+        for (const [code, rows] of Object.entries(tables)) {
+          checkTree(trees[code], rows, `${sample} ${code}`);
+          assert.deepStrictEqual(trees[code], toolTree(path.join(out, code + "_tree.svg")),
+                                 `${sample} ${code}: the page's tree differs from tools/code-tree's`);
+        }
+        if (sample === "program") {
+          fs.mkdirSync(ARTIFACTS, { recursive: true });
+          const panel = await page.$("#code-tree");
+          await panel.screenshot({ path: path.join(ARTIFACTS, "code_tree_panel.png") });
+        }
+      }
+      await runOnPage(page, "entropy_meter", ["english", ""]);
+      assert.ok(await page.evaluate(() => document.getElementById("code-tree").hidden),
+                "the tree panel stays after a program without code tables");
+    } finally {
+      fs.rmSync(out, { recursive: true, force: true });
+      await page.close();
+    }
+  }]);
+  list.push(["the sweep panel's CSV of a sample is tools/sweep's; Cancel stops it", async () => {
+    const page = await openPage(context.browser, context.url, context.downloads);
+    const out = fs.mkdtempSync(path.join(os.tmpdir(), "kit_sweep_"));
+    try {
+      for (const [sample, language] of [["english", "english"], ["program", "c"]]) {
+        await page.select(".sweep-text", sample + ".txt");
+        await page.select(".sweep-language", language);
+        await page.evaluate(() => (document.querySelector(".sweep-csv").hidden = true));
+        await page.click(".sweep-start");
+        await page.waitForFunction(() => !document.querySelector(".sweep-csv").hidden ||
+                                         /Ошибка|Остановлено/.test(document.querySelector(".sweep-status").textContent),
+                                   { ...kPolling, timeout: 300000 });
+        const csv = await page.evaluate(() => document.querySelector(".sweep-csv").dataset.csv || "");
+        runTool("sweep", [path.join(REPO, "samples", sample + ".txt"), "--language", language, "--out", out]);
+        assert.strictEqual(csv, fs.readFileSync(path.join(out, "sweep.csv"), "utf-8"), sample + ": sweep.csv");
+        assert.strictEqual(await page.evaluate(() => document.querySelectorAll(".sweep-chart canvas").length), 2);
+        if (sample === "english") {
+          fs.mkdirSync(ARTIFACTS, { recursive: true });
+          const panel = await page.$("#sweep");
+          await panel.screenshot({ path: path.join(ARTIFACTS, "sweep_panel.png") });
+          assert.strictEqual((await downloadLink(page, ".sweep-csv", "sweep.csv", context.downloads)).toString("utf-8"),
+                             csv, "the downloaded sweep.csv");
+        }
+      }
+      // A sweep of a sample takes well under a second here, so Cancel is
+      // pressed in the same moment as the start: the sweep stops after its
+      // first run.
+      await page.evaluate(() => {
+        document.querySelector(".sweep-start").click();
+        document.querySelector(".sweep-cancel").click();
+      });
+      await page.waitForFunction(() => document.querySelector(".sweep-status").textContent === "Отменено.",
+                                 { ...kPolling, timeout: 60000 });
+      assert.ok(await page.evaluate(() => document.querySelector(".sweep-csv").hidden), "a cancelled sweep offers no CSV");
+    } finally {
+      fs.rmSync(out, { recursive: true, force: true });
       await page.close();
     }
   }]);

@@ -116,6 +116,7 @@ export function mountSweepPanel(container, { texts, readText, runProgram, uPlotU
     if (texts().includes(chosen)) textChoice.value = chosen;
   };
   refresh();
+  textChoice.addEventListener("focus", refresh);
 
   start.addEventListener("click", async () => {
     const name = textChoice.value;
@@ -160,8 +161,8 @@ export function mountSweepPanel(container, { texts, readText, runProgram, uPlotU
       status.textContent = `Готово: лучшее окно ${window} (${windowRatio.toFixed(2)} %), ` +
         `лучший словарь ${size} (${sizeRatio.toFixed(2)} %).`;
     } catch (error) {
-      if (!(error instanceof SweepError)) throw error;
-      status.textContent = error.message === "cancelled" ? "Отменено." : "Остановлено: " + error.message;
+      if (!(error instanceof SweepError)) status.textContent = "Ошибка: " + (error.message || error);
+      else status.textContent = error.message === "cancelled" ? "Отменено." : "Остановлено: " + error.message;
     } finally {
       start.disabled = false;
       cancel.disabled = true;
