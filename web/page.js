@@ -193,6 +193,19 @@ async function runChosenProgram() {
 
 // --- The folder ------------------------------------------------------------
 
+// The file's bytes go into a Blob only when it is downloaded: making one for
+// every file on every listing copied megabytes after each run.
+function download(name) {
+  const url = URL.createObjectURL(new Blob([folder.get(name)], { type: "application/octet-stream" }));
+  const anchor = document.createElement("a");
+  anchor.href = url;
+  anchor.download = name;
+  document.body.appendChild(anchor);
+  anchor.click();
+  anchor.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
 function showFolder() {
   window.dispatchEvent(new Event("kit:folder-changed"));
   const body = document.querySelector("#files tbody");
@@ -205,8 +218,11 @@ function showFolder() {
     row.insertCell().textContent = String(bytes.length);
     const link = document.createElement("a");
     link.textContent = "скачать";
-    link.download = name;
-    link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    link.href = "#";
+    link.onclick = (event) => {
+      event.preventDefault();
+      download(name);
+    };
     row.insertCell().appendChild(link);
     const remove = document.createElement("button");
     remove.type = "button";
