@@ -141,7 +141,7 @@ struct alignas(64) CodeEntry {
   CodeKey key;
   std::uint8_t item_of_row[kAlphabetSize + 1];
   // When the code was last used, by characters read: a new code takes the
-  // place of the one of its set used longer ago. Kept in the code's own line
+  // place of the one of its two used longer ago. Kept in the code's own line
   // so that a hit touches nothing else.
   std::uint32_t last_used;
 };
@@ -514,7 +514,7 @@ struct PlannedStep {
 };
 
 // Plans the step of the window and next symbol `window`, whose census
-// `census` is, and asks for the code's set from memory.
+// `census` is, and asks for its two places from memory.
 [[gnu::always_inline]] inline PlannedStep plan_step(const WindowCensus& census, const unsigned char* window, int n) {
   const int next = symbol_of(window[n + 1]);
   const bool next_in_window = census.counts[next] != 0;
