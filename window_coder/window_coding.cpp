@@ -4,7 +4,8 @@
 // 0 included), so the census is carried from step to step and every code that
 // has been built is kept under those numbers and reused while they repeat.
 // Everything a step runs is in this one file, so that it is inlined into the
-// loop over the text.
+// loop over the text; only building a code not yet kept (code_building.cpp),
+// a call every few dozen steps at most, is elsewhere.
 #include <bit>
 #include <cstring>
 
