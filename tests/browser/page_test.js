@@ -437,6 +437,28 @@ function tests(context) {
       await page.close();
     }
   }]);
+  list.push(["the page links the Russian guide, shown with its pictures and working links", async () => {
+    const page = await openPage(context.browser, context.url, context.downloads);
+    try {
+      await page.click("#guide");
+      await page.waitForFunction(() => document.body.dataset.ready === "true", kPolling);
+      await page.waitForFunction(() => Array.from(document.images).every((image) => image.complete), kPolling);
+      const guide = await page.evaluate(() => ({
+        headings: Array.from(document.querySelectorAll("#guide h2"), (h) => h.textContent),
+        broken: Array.from(document.querySelectorAll('#guide a[href^="#"]'))
+          .map((a) => decodeURIComponent(a.getAttribute("href").slice(1))).filter((id) => !document.getElementById(id)),
+        pictures: Array.from(document.images, (image) => [image.getAttribute("src"), image.naturalWidth]),
+      }));
+      const source = fs.readFileSync(path.join(REPO, "docs", "guide.ru.md"), "utf-8");
+      assert.deepStrictEqual(guide.headings, Array.from(source.matchAll(/^## (.*)$/gm), (m) => m[1]));
+      assert.deepStrictEqual(guide.broken, [], "links to no heading");
+      assert.deepStrictEqual(guide.pictures.map(([src]) => src),
+                             Array.from(source.matchAll(/!\[[^\]]*\]\(([^)]+)\)/g), (m) => m[1]));
+      for (const [src, width] of guide.pictures) assert.ok(width > 0, "the picture " + src + " is not shown");
+    } finally {
+      await page.close();
+    }
+  }]);
   return list;
 }
 
