@@ -263,15 +263,21 @@ void keep_progress(WindowState& state, const Progress& progress) {
 // The operations that run once per character, inlined into the loop over the
 // text.
 
-// Writes the item of a code word, the word and a blank, after a line end when
-// the current line already holds 20 items.
-[[gnu::always_inline]] inline void emit_code_word(WindowState& state, Progress& progress, std::uint8_t item) {
-  constexpr std::ptrdiff_t kRoom = 2 + 8;  // a line end and eight characters
-  if (progress.out_end - progress.out < kRoom) {
+// The most an item takes: a line end before it and eight characters copied.
+constexpr std::ptrdiff_t kItemRoom = 2 + 8;
+
+// Room for `items` more items in the output.
+[[gnu::always_inline]] inline void make_room_for_items(WindowState& state, Progress& progress, int items) {
+  if (progress.out_end - progress.out < kItemRoom * items) {
     state.output.set_cursor(progress.out);
-    progress.out = state.output.room(kRoom);
+    progress.out = state.output.room(static_cast<std::size_t>(kItemRoom * items));
     progress.out_end = state.output.end();
   }
+}
+
+// Puts the item of a code word, the word and a blank, after a line end when
+// the current line already holds 20 items, into room made for it.
+[[gnu::always_inline]] inline void put_item(Progress& progress, std::uint8_t item) {
   if (progress.words_on_line > kItemsPerLine) {
     *progress.out++ = '\r';
     *progress.out++ = '\n';
@@ -282,6 +288,13 @@ void keep_progress(WindowState& state, const Progress& progress) {
   progress.out += length + 1;
   progress.bits_written += length;
   ++progress.words_on_line;
+}
+
+// Writes the item of a code word, the word and a blank, after a line end when
+// the current line already holds 20 items.
+[[gnu::always_inline]] inline void emit_code_word(WindowState& state, Progress& progress, std::uint8_t item) {
+  make_room_for_items(state, progress, 1);
+  put_item(progress, item);
 }
 
 // Moves positions 2..n+1 one place towards the front; the census follows.
@@ -476,7 +489,8 @@ RUNTIME_CLONED_FOR("popcnt") void code_window_text(WindowState& state) {
       plan[planned++] = plan_step(state.census, progress.window, n);
     }
     const auto now = static_cast<std::uint32_t>(progress.chars_read);
-    for (int step = 0; step < planned; ++step) emit_code_word(state, progress, planned_item(plan[step], n, now));
+    make_room_for_items(state, progress, planned);
+    for (int step = 0; step < planned; ++step) put_item(progress, planned_item(plan[step], n, now));
   }
   keep_progress(state, progress);
 }
