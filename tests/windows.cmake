@@ -1,6 +1,7 @@
 # The Windows build's own tests, beside the suite that runs under Wine: the
 # programs against a native build of them (in build/windows/native), the
-# reals from logl and expl against glibc's, and the zip that cpack makes.
+# reals from logl and expl against glibc's, the programs on a console, and
+# the zip that cpack makes.
 include(ExternalProject)
 set(CODING_NATIVE_DIR ${CMAKE_BINARY_DIR}/native)
 set(native_build_command ${CMAKE_COMMAND} --build ${CODING_NATIVE_DIR} --target real_terms)
@@ -33,6 +34,12 @@ add_test(NAME windows_differential
          COMMAND ${CODING_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/kit/windows_differential_test.py -v)
 set_tests_properties(windows_differential PROPERTIES
   ENVIRONMENT "KIT_NATIVE_DIR=${CODING_NATIVE_DIR};KIT_WINDOWS_DIR=${CMAKE_BINARY_DIR};KIT_WINE_RUN=${wine_run}")
+
+# The programs on a Windows console (Wine's, shown on a pseudo-terminal).
+add_test(NAME windows_console
+         COMMAND ${CODING_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/kit/windows_console_test.py -v)
+set_tests_properties(windows_console PROPERTIES
+  ENVIRONMENT "KIT_WINDOWS_DIR=${CMAKE_BINARY_DIR};KIT_WINE_RUN=${wine_run}")
 
 # The zip for Windows users: its files, and a program started in the
 # unpacked folder as a double click starts it.
