@@ -422,6 +422,14 @@ function tests(context) {
                              csv, "the downloaded sweep.csv");
         }
       }
+      // A text the programs would misread is not swept, as tools/sweep does not.
+      await upload(page, "lf.txt", Buffer.from("one line\nanother line\n"), context.uploads);
+      await page.click('.offer[data-name="lf.txt"] button.keep');
+      await page.select(".sweep-text", "lf.txt");
+      await page.click(".sweep-start");
+      assert.match(await page.evaluate(() => document.querySelector(".sweep-status").textContent),
+                   /^Текст lf\.txt не в том виде.*строка 1: строка кончается LF без CR/);
+      await page.select(".sweep-text", "english.txt");
       // A sweep of a sample takes well under a second here, so Cancel is
       // pressed in the same moment as the start: the sweep stops after its
       // first run.

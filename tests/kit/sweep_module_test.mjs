@@ -81,6 +81,33 @@ test("the sweep's own reference lines read the text as the dictionary coder does
   }
 });
 
+test("a text not in the programs' form is found where tools/sweep finds it", () => {
+  // (text, how many problems) of UTF-8, bare LF, lines over 255 characters
+  // and a byte 26 with text after it, alone and together
+  const long = "x".repeat(300);
+  const cases = [
+    ["plain\r\ntext\r\n", 0], ["Привет\r\n", 1], ["one\ntwo\r\n", 1], ["a\r\n" + long + "\r\n", 1],
+    ["a\r\nb\u001ac\r\n", 1], ["a\r\nb\r\n\u001a\r\n", 0],
+    ["a\rb\r\n\nПривет\n" + long + "\n\u001ax", 4], ["\r\n\r\n" + long, 1],
+  ];
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "sweep-module-"));
+  try {
+    for (const [content, count] of cases) {
+      const text = path.join(folder, "t.txt");
+      const bytes = Buffer.from(content, "utf-8");
+      fs.writeFileSync(text, bytes);
+      const found = sweep.textProblems(new Uint8Array(bytes));
+      const done = spawnSync(path.join(repo, "tools", "sweep"), [text, "--out", folder, "--build", build],
+        { encoding: "utf-8" });
+      const lines = Array.from(done.stderr.matchAll(/^ {2}line (\d+): /gm), (m) => Number(m[1]));
+      assert.equal(found.length, count, JSON.stringify(content));
+      assert.deepEqual(found.map((problem) => problem.line), lines, JSON.stringify(content));
+    }
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
 test("a text the programs refuse stops the sweep with their message", async () => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "sweep-module-"));
   try {

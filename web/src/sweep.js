@@ -201,6 +201,58 @@ export function dictionaryReference(bytes, language) {
   return { size: alphabet.size, bound: entropy / 8 * 100, huffmanRatio: meanLength / 8 * 100 };
 }
 
+// The text's lines as an editor shows them: split at CR LF, LF or CR.
+function userLineCount(bytes) {
+  let lines = 1;
+  for (let at = 0; at < bytes.length; at++) {
+    if (bytes[at] === 10 || (bytes[at] === 13 && bytes[at + 1] !== 10)) lines++;
+  }
+  return lines;
+}
+
+// What in the text (CP866 bytes) would make the programs print believable but
+// wrong figures, checked as tools/sweep checks it: [{ line, what }] in the
+// order of the checks, empty for a text in CP866 with CR LF line ends.
+export function textProblems(bytes) {
+  const problems = [];
+  const lines = [];
+  for (let start = 0, at = 0; at <= bytes.length; at++) {
+    if (at === bytes.length || bytes[at] === 10 || bytes[at] === 13) {
+      lines.push(bytes.subarray(start, at));
+      if (bytes[at] === 13 && bytes[at + 1] === 10) at++;
+      start = at + 1;
+    }
+  }
+  if (bytes.some((byte) => byte >= 0x80)) {
+    let utf8 = true;
+    try {
+      new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+    } catch {
+      utf8 = false; // a single-byte text, which the programs read one byte a character
+    }
+    if (utf8) {
+      problems.push({ line: lines.findIndex((line) => line.some((byte) => byte >= 0x80)) + 1,
+        what: "текст в UTF-8: программы читают CP866, байт за символом, и каждая русская буква считается дважды" });
+    }
+  }
+  const bare = bytes.findIndex((byte, at) => byte === 10 && (at === 0 || bytes[at - 1] !== 13));
+  if (bare >= 0) {
+    problems.push({ line: userLineCount(bytes.subarray(0, bare)),
+      what: "строка кончается LF без CR: программы кончают строку только на CR, и строки сливаются в одну" });
+  }
+  const long = lines.findIndex((line) => line.length > 255);
+  if (long >= 0) {
+    problems.push({ line: long + 1, what: `строка из ${lines[long].length} символов: huffman_coder, ` +
+      "shannon_fano и entropy_meter читают только первые 255 символов строки" });
+  }
+  const mark = bytes.indexOf(26);
+  if (mark >= 0 && bytes.subarray(mark + 1).some((byte) => byte !== 10 && byte !== 13 && byte !== 26)) {
+    problems.push({ line: userLineCount(bytes.subarray(0, mark)),
+      what: "байт 26: на нём программы перестают читать, и текст после него не учитывается" });
+  }
+  return problems;
+}
+
 // 1, 2, 3, 5 -> "1-3, 5".
 export function windowLengthsText(lengths) {
   const runs = [];

@@ -4,7 +4,7 @@
 // plots it (the static Huffman code dashed, the entropy bound dotted with
 // the region below it shaded, the dictionary's longer words marked), and
 // its figures offered as CSV.
-import { runSweep, windowLengthsText, LANGUAGES, LANGUAGE_CAPTIONS, SweepError } from "./sweep.js";
+import { runSweep, textProblems, windowLengthsText, LANGUAGES, LANGUAGE_CAPTIONS, SweepError } from "./sweep.js";
 
 const Y_LABEL = "Сжатие, % от 8 бит на символ (меньше — лучше)";
 
@@ -123,6 +123,14 @@ export function mountSweepPanel(container, { texts, readText, runProgram, uPlotU
     if (!name) return;
     const language = languageChoice.value;
     const text = readText(name);
+    // As tools/sweep, no sweep of a text the programs would misread.
+    const problems = textProblems(text);
+    if (problems.length > 0) {
+      status.textContent = `Текст ${name} не в том виде, который читают программы (CP866, строки CR LF): ` +
+        problems.map((problem) => `строка ${problem.line}: ${problem.what}`).join("; ") +
+        ". Переведите его программой prepare_text (страница предлагает это при загрузке).";
+      return;
+    }
     cancelled = false;
     start.disabled = true;
     cancel.disabled = false;
