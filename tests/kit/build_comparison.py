@@ -58,14 +58,20 @@ def run(command, folder, answers):
     return done.returncode, done.stdout, done.stderr, files
 
 
-def assert_builds_agree(test, native_command, other_command):
-    """Runs every dialogue on texts of many sizes under both commands
-    (functions of the program's name giving the words that start it)."""
+def generated_texts():
+    """(name, bytes) of the generated texts: many sizes, each kind twice."""
     sizes = [0, 1, 2, 17, 300, 4000, 60000, 400000]
     for seed, size in enumerate(sizes * 2):
-        text = generated_text(seed, size)
+        yield f"seed {seed}, {size} bytes", generated_text(seed, size)
+
+
+def assert_builds_agree(test, native_command, other_command, texts=None):
+    """Runs every dialogue on each text (generated ones unless `texts`, a
+    list of (name, bytes), is given) under both commands (functions of the
+    program's name giving the words that start it)."""
+    for text_name, text in texts if texts is not None else generated_texts():
         for program, answers in dialogues():
-            with test.subTest(seed=seed, size=size, program=program, answers=answers):
+            with test.subTest(text=text_name, program=program, answers=answers):
                 native_folder = tempfile.mkdtemp()
                 other_folder = tempfile.mkdtemp()
                 try:
