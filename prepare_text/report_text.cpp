@@ -46,6 +46,15 @@ std::string how_chosen(const Report& report) {
 
 std::string byte_text(unsigned value) { return number(value); }
 
+// "1 раз", "2 раза", "5 раз", "12 раз", "22 раза": Russian takes "раза" after a
+// count ending in 2, 3 or 4, except 12, 13 and 14.
+std::string times_word(std::uint64_t count) {
+  const std::uint64_t last = count % 10;
+  const std::uint64_t last_two = count % 100;
+  const bool few = last >= 2 && last <= 4 && (last_two < 12 || last_two > 14);
+  return to_cp866(few ? " раза" : " раз");
+}
+
 }  // namespace
 
 std::string_view encoding_name(Encoding encoding) {
@@ -92,7 +101,8 @@ std::string report_lines(const Report& report) {
       const UnfitCharacter& kind = report.unfit[i];
       text += "  " + code_point_name(kind.code_point) + to_cp866(" заменён на \"") +
               std::string(kind.stand_in, static_cast<std::size_t>(kind.stand_in_length)) + "\": " +
-              number(kind.count) + to_cp866(kind.count == 1 ? " раз, в строке " : " раз, впервые в строке ") +
+              number(kind.count) + times_word(kind.count) +
+              to_cp866(kind.count == 1 ? ", в строке " : ", впервые в строке ") +
               number(kind.first_line) + "\n";
     }
     if (report.unlisted_unfit > 0) {
