@@ -240,6 +240,32 @@ class TextsWithoutACode(unittest.TestCase):
                 self.assertIn(message, done.stderr)
                 self.assertFalse(os.path.exists(out) and os.listdir(out))
 
+    def test_texts_the_programs_misread_are_refused(self):
+        # (text bytes, the lines of the message); CP866 with CR LF, the
+        # programs' own form, is drawn by the cases above.
+        russian = "Жил кот.\nЁж.\n".encode("utf-8")
+        cases = [(russian, ["line 1: the text is UTF-8", "line 1: a bare LF line end"]),
+                 ("Жил кот.\r\nЁж.\n".encode("cp866"), ["line 2: a bare LF line end"]),
+                 ("Жил кот.\r\nЁж.\r\n".encode("utf-8"), ["line 1: the text is UTF-8"])]
+        for content, lines in cases:
+            with self.subTest(lines=lines), tempfile.TemporaryDirectory() as folder:
+                text = os.path.join(folder, "rasskaz.txt")
+                with open(text, "wb") as stream:
+                    stream.write(content)
+                out = os.path.join(folder, "out")
+                done = run_tool(text, out)
+                self.assertEqual(done.returncode, 1)
+                for line in lines:
+                    self.assertIn("\n  " + line, done.stderr)
+                self.assertEqual(len(re.findall(r"^  line ", done.stderr, re.M)), len(lines), done.stderr)
+                self.assertIn("prepare_text " + text + ", then code-tree " +
+                              os.path.join(folder, "rasskaz_866.txt"), done.stderr)
+                self.assertFalse(os.path.exists(out))
+                drawn = run_tool(text, out, "--as-is")
+                self.assertEqual(drawn.returncode, 0, drawn.stderr)
+                self.assertIn("drawing it as it is (--as-is)", drawn.stderr)
+                self.assertTrue(os.path.exists(os.path.join(out, "fano_tree.svg")))
+
     def test_missing_programs_are_named(self):
         with tempfile.TemporaryDirectory() as empty:
             done = subprocess.run([TOOL, os.path.join(SAMPLES, "english.txt"), "--out", empty,
