@@ -162,6 +162,9 @@ class SweepFailures(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
         prepare = os.path.relpath(os.path.join(BUILD, "prepare_text", "prepare_text"))
         self.assertIn(f"fix: {prepare} {text}, then sweep {self.folder}/rasskaz_866.txt", done.stderr)
+        # UTF-8 and the bare LFs, one command for both: named once.
+        self.assertIn("a bare LF line end", done.stderr)
+        self.assertEqual(done.stderr.count("fix:"), 1, done.stderr)
 
     def test_as_is_sweeps_anyway_and_still_warns(self):
         text = os.path.join(self.folder, "own.txt")
