@@ -1,8 +1,9 @@
 #pragma once
 // What the runtime asks of the operating system, in one place. Each platform
 // has its own files behind this header (files-posix.cpp and console-posix.cpp
-// for Linux, the POSIX file calls also serving the browser build); nothing
-// outside runtime/src includes it.
+// for Linux, the POSIX file calls also serving the browser build;
+// files-win32.cpp and console-win32.cpp for Windows); nothing outside
+// runtime/src includes it.
 //
 // Names are the bytes the program holds (CP866 text typed by the user, with
 // ".txt" appended); a platform whose file system speaks another encoding
