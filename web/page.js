@@ -242,7 +242,8 @@ function offerConversion(name, bytes, reasons) {
   offer.dataset.name = name;
   const text = document.createElement("p");
   text.textContent = "Файл " + name + ": " + reasons.join(", ") +
-    ". Программы читают CP866 со строками CR LF. Перевести файл в этот вид?";
+    ". Программы читают CP866 со строками CR LF. Перевести файл в этот вид " +
+    "(он останется под тем же именем)?";
   const convert = document.createElement("button");
   convert.type = "button";
   convert.className = "convert";
