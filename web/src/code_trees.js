@@ -1,8 +1,9 @@
 // The code tables that huffman_coder and shannon_fano print, read back from
-// their output, and the code trees drawn from them as Graphviz (DOT) sources.
-// tools/code-tree runs this module under node and renders the sources with
-// Debian's dot; the page loads it as it is and renders them with Graphviz
-// compiled to wasm, so both show the same trees from the same reading.
+// their output, and the code trees built from them: one model of each
+// picture (nodes, edges, marks, legend and title). tools/code-tree runs this
+// module under node and draws the model with Debian's dot (codeTreeDot); the
+// page loads it as it is and draws the same model as SVG (tree_svg.js), so
+// both show the same trees from the same reading.
 //
 // A tree is built from the printed words only: a node for every prefix of
 // every word, a row's symbol placed at the node its word leads to. The
@@ -148,48 +149,68 @@ function quote(text) {
   return '"' + text.replace(/\\/g, "\\\\").replace(/"/g, '\\"').replace(/\n/g, "\\n") + '"';
 }
 
-function rowLabel(row) {
-  return `"${row.symbol}"\n${row.frequency}\n${row.word === "" ? "(пустое)" : row.word}`;
+function rowLines(row) {
+  return [`"${row.symbol}"`, row.frequency, row.word === "" ? "(пустое)" : row.word];
 }
 
-// The DOT source of one table's tree. caption names the text the table was
-// made from; it goes into the title beside the printed and the weighted mean.
-export function codeTreeDot(table, caption = "") {
+// What a picture of one table's tree shows, whatever draws it: the title's
+// lines (caption names the text the table was made from; the printed and the
+// weighted mean follow), the nodes in the order of their first prefix, each
+// { id, path, kind, lines } where kind is "inner" (no row ends there), "leaf"
+// or "faulty" (drawn in red) and lines are its label's lines, the edges
+// { from, to, label } from a node to its children, labelled with the child's
+// last digit, and the legend's lines (null when every word can be decoded).
+export function codeTreeModel(table, caption = "") {
   const { nodes, faults } = buildCodeTree(table.rows);
   const weighted = weightedMeanLength(table.rows).toFixed(4);
   const title = [
     CODE_NAMES[table.code] + (caption ? ": " + caption : ""),
     `средняя длина кодового слова ${table.meanLength} (напечатана программой: каждый символ считается один раз)`,
     `средняя длина, взвешенная по частотам: ${weighted} бит на символ`,
-  ].join("\n");
-  const out = [];
-  out.push("digraph code_tree {");
-  out.push(`  graph [label=${quote(title)}, labelloc=t, fontname="DejaVu Sans", fontsize=12, ` +
-    "ordering=out, nodesep=0.12, ranksep=0.3];");
-  out.push('  node [fontname="DejaVu Sans", fontsize=9, margin="0.04,0.02"];');
-  out.push('  edge [fontname="DejaVu Sans", fontsize=9, arrowhead=none];');
+  ];
+  const modelNodes = [];
+  const edges = [];
   for (const node of nodes.values()) {
-    const id = quote(nodeId(node.path));
-    if (node.rows.length === 0) {
-      out.push(`  ${id} [shape=circle, label="", width=0.12, style=filled, fillcolor=gray35, color=gray35];`);
-    } else if (node.faulty) {
-      const label = node.rows.map((index) => rowLabel(table.rows[index])).join("\n");
-      out.push(`  ${id} [shape=box, style="rounded,filled", fillcolor="#ffe0e0", color=red, ` +
-        `fontcolor=red, penwidth=2, label=${quote(label)}];`);
-    } else {
-      out.push(`  ${id} [shape=box, style=rounded, label=${quote(rowLabel(table.rows[node.rows[0]]))}];`);
-    }
-  }
-  for (const node of nodes.values()) {
+    const kind = node.rows.length === 0 ? "inner" : node.faulty ? "faulty" : "leaf";
+    const lines = node.rows.flatMap((index) => rowLines(table.rows[index]));
+    modelNodes.push({ id: nodeId(node.path), path: node.path, kind, lines });
     for (const child of node.children) {
-      out.push(`  ${quote(nodeId(node.path))} -> ${quote(nodeId(child))} [label=${quote(child.slice(-1))}];`);
+      edges.push({ from: nodeId(node.path), to: nodeId(child), label: child.slice(-1) });
     }
   }
   const kinds = Object.keys(LEGENDS).filter((kind) => faults.includes(kind));
-  if (kinds.length > 0) {
-    const legend = "Красным отмечены слова, которые нельзя декодировать:\n\n" +
-      kinds.map((kind) => LEGENDS[kind]).join("\n\n");
-    out.push(`  legend [shape=note, color=red, fontcolor=red, fontsize=10, label=${quote(legend)}];`);
+  const legend = kinds.length === 0 ? null :
+    ("Красным отмечены слова, которые нельзя декодировать:\n\n" +
+     kinds.map((kind) => LEGENDS[kind]).join("\n\n")).split("\n");
+  return { code: table.code, title, nodes: modelNodes, edges, legend };
+}
+
+// The DOT source of one table's tree (codeTreeModel's picture, for dot).
+export function codeTreeDot(table, caption = "") {
+  const model = codeTreeModel(table, caption);
+  const out = [];
+  out.push("digraph code_tree {");
+  out.push(`  graph [label=${quote(model.title.join("\n"))}, labelloc=t, fontname="DejaVu Sans", fontsize=12, ` +
+    "ordering=out, nodesep=0.12, ranksep=0.3];");
+  out.push('  node [fontname="DejaVu Sans", fontsize=9, margin="0.04,0.02"];');
+  out.push('  edge [fontname="DejaVu Sans", fontsize=9, arrowhead=none];');
+  for (const node of model.nodes) {
+    const id = quote(node.id);
+    const label = quote(node.lines.join("\n"));
+    if (node.kind === "inner") {
+      out.push(`  ${id} [shape=circle, label="", width=0.12, style=filled, fillcolor=gray35, color=gray35];`);
+    } else if (node.kind === "faulty") {
+      out.push(`  ${id} [shape=box, style="rounded,filled", fillcolor="#ffe0e0", color=red, ` +
+        `fontcolor=red, penwidth=2, label=${label}];`);
+    } else {
+      out.push(`  ${id} [shape=box, style=rounded, label=${label}];`);
+    }
+  }
+  for (const edge of model.edges) {
+    out.push(`  ${quote(edge.from)} -> ${quote(edge.to)} [label=${quote(edge.label)}];`);
+  }
+  if (model.legend) {
+    out.push(`  legend [shape=note, color=red, fontcolor=red, fontsize=10, label=${quote(model.legend.join("\n"))}];`);
   }
   out.push("}");
   return out.join("\n") + "\n";
