@@ -8,7 +8,7 @@ import { mountSweepPanel } from "./src/sweep_panel.js";
 const cp866 = new TextDecoder("ibm866");
 const site = (path) => new URL(path, document.baseURI).href;
 
-const trees = mountTreePanel(document.getElementById("code-tree"), { graphvizUrl: site("graphviz/graphviz.js") });
+const trees = mountTreePanel(document.getElementById("code-tree"), { layoutUrl: site("d3-hierarchy/d3-hierarchy.min.js") });
 
 window.addEventListener("kit:run-ended", (event) => {
   const run = event.detail;

@@ -237,6 +237,32 @@ async function drawnTrees(page) {
   });
 }
 
+// The pairs of things drawn in the panel's trees that overlap on the screen:
+// nodes with their labels, the edges' digits and the titles' lines.
+async function overlappingLabels(page) {
+  return page.evaluate(() => {
+    const found = [];
+    for (const figure of document.querySelectorAll("#code-tree figure.code-tree")) {
+      const items = [
+        ...Array.from(figure.querySelectorAll("g.node"), (g) => [g.querySelector("title").textContent, g]),
+        ...Array.from(figure.querySelectorAll("g.edge text"),
+                      (t) => ["edge " + t.parentNode.querySelector("title").textContent, t]),
+        ...Array.from(figure.querySelectorAll("g.graph > text"), (t) => ["title " + t.textContent, t]),
+      ].map(([name, element]) => [name, element.getBoundingClientRect()]);
+      for (let i = 0; i < items.length; i++) {
+        for (let j = i + 1; j < items.length; j++) {
+          const [a, b] = [items[i][1], items[j][1]];
+          if (Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 &&
+              Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5) {
+            found.push(`${figure.dataset.code}: ${items[i][0]} and ${items[j][0]}`);
+          }
+        }
+      }
+    }
+    return found;
+  });
+}
+
 // The same for an SVG file that tools/code-tree wrote (Debian's dot).
 function toolTree(file) {
   const svg = fs.readFileSync(file, "utf-8").replace(/&#45;/g, "-").replace(/&gt;/g, ">").replace(/&quot;/g, '"')
@@ -384,10 +410,26 @@ function tests(context) {
           assert.deepStrictEqual(trees[code], toolTree(path.join(out, code + "_tree.svg")),
                                  `${sample} ${code}: the page's tree differs from tools/code-tree's`);
         }
+        assert.deepStrictEqual(await overlappingLabels(page), [], `${sample}: labels overlap`);
         if (sample === "program") {
           fs.mkdirSync(ARTIFACTS, { recursive: true });
           const panel = await page.$("#code-tree");
           await panel.screenshot({ path: path.join(ARTIFACTS, "code_tree_panel.png") });
+        }
+        if (program === "huffman_coder") {
+          // The whole of the widest tree, which the panel scrolls: its SVG
+          // alone on a page as wide as the picture.
+          fs.mkdirSync(ARTIFACTS, { recursive: true });
+          const [markup, width] = await page.$eval("#code-tree figure.code-tree svg",
+            (svg) => [svg.outerHTML, svg.getBoundingClientRect().width]);
+          const alone = await context.browser.newPage();
+          try {
+            await alone.setViewport({ width: Math.ceil(width) + 20, height: 900 });
+            await alone.setContent(`<body style="margin: 0">${markup}</body>`);
+            await (await alone.$("svg")).screenshot({ path: path.join(ARTIFACTS, `code_tree_${sample}_${program}.png`) });
+          } finally {
+            await alone.close();
+          }
         }
       }
       await runOnPage(page, "entropy_meter", ["english", ""]);

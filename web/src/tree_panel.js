@@ -1,22 +1,29 @@
 // The "Дерево кода" panel: after huffman_coder or shannon_fano ends, the
-// code trees of the tables it printed, drawn from the same Graphviz sources
-// as tools/code-tree's, by Graphviz compiled to WebAssembly. Graphviz is
-// loaded the first time a tree is drawn, so the page starts without it.
-import { readCodeTables, codeTreeDot, wordFaults, CODE_NAMES, TableError } from "./code_trees.js";
+// code trees of the tables it printed, drawn from the same models as
+// tools/code-tree's (which dot draws) as SVG laid out by d3-hierarchy.
+// d3-hierarchy is loaded the first time a tree is drawn, so the page starts
+// without it.
+import { readCodeTables, codeTreeModel, wordFaults, CODE_NAMES, TableError } from "./code_trees.js";
+import { codeTreeSvg } from "./tree_svg.js";
 
 export const TREE_PROGRAMS = ["huffman_coder", "shannon_fano"];
 
-let graphviz = null;
+let layout = null;
 
-function loadGraphviz(url) {
-  if (!graphviz) {
-    graphviz = import(url).then((module) => module.Graphviz.load());
-    graphviz.catch(() => { graphviz = null; });
+// d3-hierarchy ships as a UMD script; imported as a module it puts its
+// functions on globalThis.d3.
+function loadLayout(url) {
+  if (!layout) {
+    layout = import(url).then(() => {
+      if (typeof globalThis.d3?.tree !== "function") throw new Error("d3.tree is missing from " + url);
+      return globalThis.d3;
+    });
+    layout.catch(() => { layout = null; });
   }
-  return graphviz;
+  return layout;
 }
 
-export function mountTreePanel(container, { graphvizUrl }) {
+export function mountTreePanel(container, { layoutUrl }) {
   container.hidden = true;
   container.innerHTML = "";
   const heading = document.createElement("h2");
@@ -49,11 +56,11 @@ export function mountTreePanel(container, { graphvizUrl }) {
       }
       container.hidden = false;
       note.textContent = "Рисую…";
-      let renderer;
+      let d3;
       try {
-        renderer = await loadGraphviz(graphvizUrl);
+        d3 = await loadLayout(layoutUrl);
       } catch (error) {
-        note.textContent = "Graphviz не загрузился: " + error.message;
+        note.textContent = "d3-hierarchy не загрузился: " + error.message;
         return;
       }
       if (run !== shown) return;
@@ -61,7 +68,7 @@ export function mountTreePanel(container, { graphvizUrl }) {
         const figure = document.createElement("figure");
         figure.className = "code-tree";
         figure.dataset.code = table.code;
-        figure.innerHTML = renderer.dot(codeTreeDot(table, caption));
+        figure.innerHTML = codeTreeSvg(codeTreeModel(table, caption), d3);
         trees.append(figure);
       }
       const faulty = tables.map((table) => wordFaults(table.rows).filter(Boolean).length)
