@@ -20,9 +20,9 @@ SAMPLE = os.path.join(REPO, "samples", "program.txt")
 PROGRAMS = ("entropy_meter", "huffman_coder", "shannon_fano", "window_coder", "dictionary_coder")
 
 
-def run_sweep(text, out, build=BUILD, language="c"):
+def run_sweep(text, out, build=BUILD, language="c", cwd=None):
     return subprocess.run([SWEEP, text, "--language", language, "--out", out, "--build", build],
-                          capture_output=True, text=True, timeout=600)
+                          capture_output=True, text=True, timeout=600, cwd=cwd)
 
 
 def run_by_hand(program, answers, text):
@@ -158,13 +158,18 @@ class SweepFailures(unittest.TestCase):
         text = os.path.join(self.folder, "rasskaz.md")
         with open(text, "w", encoding="utf-8") as stream:
             stream.write("Жил-был кот 1\nи ещё один 2\n")
-        done = run_sweep(text, os.path.join(self.folder, "out"))
-        self.assertEqual(done.returncode, 1)
-        prepare = os.path.relpath(os.path.join(BUILD, "prepare_text", "prepare_text"))
-        self.assertIn(f"fix: {prepare} {text}, then sweep {self.folder}/rasskaz_866.txt", done.stderr)
-        # UTF-8 and the bare LFs, one command for both: named once.
-        self.assertIn("a bare LF line end", done.stderr)
-        self.assertEqual(done.stderr.count("fix:"), 1, done.stderr)
+        # The program is named relative to the folder the sweep runs in while
+        # it lies below it, absolutely when a relative name would climb out.
+        built = os.path.join(BUILD, "prepare_text", "prepare_text")
+        for folder, prepare in ((self.folder, built), (BUILD, "prepare_text/prepare_text"),
+                                (os.path.join(BUILD, "prepare_text"), "prepare_text")):
+            with self.subTest(folder=folder):
+                done = run_sweep(text, os.path.join(self.folder, "out"), cwd=folder)
+                self.assertEqual(done.returncode, 1)
+                self.assertIn(f"fix: {prepare} {text}, then sweep {self.folder}/rasskaz_866.txt", done.stderr)
+                # UTF-8 and the bare LFs, one command for both: named once.
+                self.assertIn("a bare LF line end", done.stderr)
+                self.assertEqual(done.stderr.count("fix:"), 1, done.stderr)
 
     def test_as_is_sweeps_anyway_and_still_warns(self):
         text = os.path.join(self.folder, "own.txt")
