@@ -1,8 +1,9 @@
 """The Debian package of a build folder (KIT_BUILD_DIR, packed with KIT_CPACK)
 and `cmake --install` of it: they hold the six programs, their manual pages in
-English and Russian, the README, the Russian guide with its pictures and the
-three samples by name and nothing else
-of samples/, and the package names the libraries the programs need."""
+English and Russian (compressed, as Debian installs them), the README with
+the Russian guide and its pictures in the layout the README's links expect,
+the copyright and changelog, the three samples by name and nothing else of
+samples/, and the package names the libraries the programs need."""
 
 import glob
 import os
@@ -25,14 +26,38 @@ def shipped_files():
     """Every file the kit installs, relative to the prefix, with its mode."""
     files = {f"bin/{program}": "-rwxr-xr-x" for program in PROGRAMS}
     for program in PROGRAMS:
-        files[f"share/man/man1/{program}.1"] = "-rw-r--r--"
-        files[f"share/man/ru/man1/{program}.1"] = "-rw-r--r--"
+        files[f"share/man/man1/{program}.1.gz"] = "-rw-r--r--"
+        files[f"share/man/ru/man1/{program}.1.gz"] = "-rw-r--r--"
     for sample in SAMPLES:
         files[f"share/source-coding-kit/samples/{sample}"] = "-rw-r--r--"
-    files["share/doc/source-coding-kit/README.md"] = "-rw-r--r--"
-    for document in GUIDE_FILES:
+    for document in ("README.md", "copyright", "changelog.gz"):
         files[f"share/doc/source-coding-kit/{document}"] = "-rw-r--r--"
+    for document in GUIDE_FILES:
+        files[f"share/doc/source-coding-kit/docs/{document}"] = "-rw-r--r--"
     return files
+
+
+# A Markdown link or picture, [text](target) or ![text](target), and an HTML
+# picture, <img src="target">.
+LINK = re.compile(r"\]\(([^)\s]+)(?:\s+\"[^\"]*\")?\)|<img\s[^>]*\bsrc=\"([^\"]+)\"")
+
+
+def broken_links(root, document):
+    """The relative links of an installed document that lead to no file of
+    the installed tree under root (a link climbing out of it counts as
+    broken: nothing outside belongs to the package)."""
+    path = os.path.join(root, document)
+    with open(path, encoding="utf-8") as stream:
+        text = stream.read()
+    broken = []
+    for match in LINK.finditer(text):
+        target = (match.group(1) or match.group(2)).split("#", 1)[0]
+        if not target or re.match(r"[a-z][a-z0-9+.-]*:", target):
+            continue  # an anchor in the document itself, or a web address
+        resolved = os.path.normpath(os.path.join(os.path.dirname(path), target))
+        if os.path.commonpath([resolved, root]) != root or not os.path.isfile(resolved):
+            broken.append(target)
+    return broken
 
 
 def built_with_detector():
@@ -76,12 +101,20 @@ class DebianPackage(unittest.TestCase):
                 for folder, heading in (("man1", "NAME"), ("ru/man1", "ИМЯ")):
                     with self.subTest(page=f"{folder}/{program}"):
                         shown = subprocess.run(["man", "-l", "--warnings", os.path.join(root, "usr/share/man", folder,
-                                                                                        program + ".1")],
+                                                                                        program + ".1.gz")],
                                                capture_output=True, text=True, env={**os.environ, "LANG": "C.UTF-8",
                                                                                     "MANWIDTH": "80"})
                         self.assertEqual(shown.returncode, 0, shown.stderr)
                         self.assertEqual(shown.stderr, "")
                         self.assertRegex(shown.stdout, rf"{heading}\n\s+{program}\s+-\s")
+
+    def test_links_of_the_readme_and_the_guide_resolve(self):
+        with tempfile.TemporaryDirectory() as root:
+            subprocess.run(["dpkg-deb", "-x", self.package, root], check=True)
+            root = os.path.realpath(root)
+            for document in ("README.md", "docs/guide.ru.md"):
+                with self.subTest(document=document):
+                    self.assertEqual(broken_links(root, "usr/share/doc/source-coding-kit/" + document), [])
 
     def test_depends_on_the_c_and_cpp_runtimes(self):
         depends = self.dpkg_deb("-f")  # all control fields
