@@ -116,6 +116,16 @@ class DebianPackage(unittest.TestCase):
                 with self.subTest(document=document):
                     self.assertEqual(broken_links(root, "usr/share/doc/source-coding-kit/" + document), [])
 
+    def test_lintian_finds_no_error_or_warning(self):
+        # Its informational tags stay: the samples are data the programs are
+        # run on, not documentation, whatever their .txt says.
+        if shutil.which("lintian") is None:
+            self.skipTest("lintian is not installed")
+        checked = subprocess.run(["lintian", "--fail-on", "error,warning", self.package], capture_output=True,
+                                 text=True, timeout=300)
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+        self.assertNotRegex(checked.stdout, r"(?m)^[EW]: ")
+
     def test_depends_on_the_c_and_cpp_runtimes(self):
         depends = self.dpkg_deb("-f")  # all control fields
         self.assertRegex(depends, r"(?m)^Package: source-coding-kit$")
