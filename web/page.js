@@ -12,8 +12,16 @@
 const folder = new Map();  // name -> Uint8Array, kept while the page is open
 const compiled = new Map();  // program -> Promise of { factory, wasmModule }
 
-const terminal = new Terminal({ convertEol: true, cursorBlink: true, fontSize: 15, rows: 24, scrollback: 5000 });
+// The programs print lines of up to 80 columns, so the terminal keeps 80
+// columns on every screen (a reflowed table would be unreadable). On a phone
+// the font gets smaller, and what still does not fit scrolls sideways inside
+// the terminal's box (kit.css) rather than widening the page.
+const kNarrowScreen = window.matchMedia("(max-width: 760px)");
+const fontSizeFor = (narrow) => (narrow ? 11 : 15);
+const terminal = new Terminal({ convertEol: true, cursorBlink: true, cols: 80, rows: 24, scrollback: 5000,
+                                fontSize: fontSizeFor(kNarrowScreen.matches) });
 terminal.open(document.getElementById("terminal"));
+kNarrowScreen.addEventListener("change", (event) => (terminal.options.fontSize = fontSizeFor(event.matches)));
 
 const statusLine = document.getElementById("status");
 const startButton = document.getElementById("start");
@@ -250,12 +258,13 @@ function offerConversion(name, bytes, reasons) {
   convert.textContent = "Перевести в CP866 с CR LF";
   convert.onclick = async () => {
     convert.disabled = true;
-    const why = await convertWithPrepareText(name, bytes);
-    if (why === null) {
+    const { converted, report } = await convertWithPrepareText(name, bytes);
+    if (converted) {
+      showConversionReport(name, report);
       offer.remove();
       showFolder();
     } else {
-      text.textContent = "Файл " + name + " не переведён: " + why;
+      text.textContent = "Файл " + name + " не переведён: " + report;
       convert.remove();
     }
   };
@@ -268,8 +277,32 @@ function offerConversion(name, bytes, reasons) {
   document.getElementById("offers").appendChild(offer);
 }
 
+// What prepare_text found in a converted file (its encoding, line ends,
+// counts, and the characters CP866 lacks with where they stood), as it printed
+// it: the student should know that a "?" now stands in the text, and where.
+// Stays until closed; a file converted again replaces its report.
+function showConversionReport(name, report) {
+  const reports = document.getElementById("reports");
+  for (const old of reports.querySelectorAll(".conversion-report")) if (old.dataset.name === name) old.remove();
+  const box = document.createElement("div");
+  box.className = "conversion-report";
+  box.dataset.name = name;
+  const title = document.createElement("p");
+  title.textContent = "Файл " + name + " переведён в CP866 с CR LF. Отчёт prepare_text:";
+  const text = document.createElement("pre");
+  text.textContent = report;
+  const close = document.createElement("button");
+  close.type = "button";
+  close.className = "close";
+  close.textContent = "Закрыть";
+  close.onclick = () => box.remove();
+  box.append(title, text, close);
+  reports.appendChild(box);
+}
+
 // Converts with prepare_text's own module, run out of sight over a folder of
-// that one file. Returns null when done, else what went wrong.
+// that one file. Gives { converted, report }: the report is what the program
+// printed (decoded from CP866), or what went wrong when nothing was converted.
 async function convertWithPrepareText(name, bytes) {
   const converted = "prepare_text-converted.txt";
   try {
@@ -279,15 +312,20 @@ async function convertWithPrepareText(name, bytes) {
       files: new Map([[name, bytes]]),
       args: [name, converted],
       readConsole: async () => new Uint8Array(0),
-      writeConsole: (fd, chunk) => messages.push(chunk) > 0,
+      writeConsole: (fd, chunk) => messages.push(chunk.slice()) > 0,
+      consoleTypesUtf8: true,  // the upload's name is handed over in UTF-8, as the terminal hands it
     });
+    const report = new TextDecoder("ibm866").decode(joined(messages));
     if (result.status !== 0 || !result.files.get(converted)) {
-      return new TextDecoder("ibm866").decode(joined(messages)).trim() || "код выхода " + result.status;
+      return { converted: false, report: report.trim() || "код выхода " + result.status };
     }
     folder.set(name, result.files.get(converted));
-    return null;
+    // The converted file takes the upload's name, so the report names it so
+    // (both the file written and the name to type in the programs).
+    const shown = report.split(converted).join(name).split(converted.replace(/\.txt$/, "")).join(name.replace(/\.txt$/, ""));
+    return { converted: true, report: shown.replace(/\s+$/, "") };
   } catch (error) {
-    return error.message;
+    return { converted: false, report: error.message };
   }
 }
 

@@ -316,6 +316,21 @@ const kDialogues = [
     coded: ["angl.txt", "russ.txt", "yazikC.txt"] },
 ];
 
+// Phones (360, 390) and tablets (768, 820), upright and sideways.
+const kScreens = [[360, 740], [390, 844], [768, 1024], [820, 1180], [740, 360], [844, 390], [1024, 768], [1180, 820]];
+
+// What the page shows for "цена.txt" (below): the browser build puts "?" for
+// every character CP866 lacks.
+const kPriceReport = `Файл цена.txt
+Кодировка: UTF-8
+Концы строк: LF
+Строк: 3, символов (без концов строк): 43
+Символов, которых нет в CP866: 3
+  U+20AC заменён на "?": 2 раза, впервые в строке 1
+  U+2014 заменён на "?": 1 раз, в строке 1
+Записан файл цена.txt (CP866, концы строк CR LF)
+В программах вводите имя цена`;
+
 function tests(context) {
   const list = [];
   const utf8 = Buffer.from(studentText(), "utf8");
@@ -339,6 +354,61 @@ function tests(context) {
       }
     }]);
   }
+  list.push(["a converted upload shows prepare_text's report: encoding, line ends, counts, what CP866 lacks and where", async () => {
+    const page = await openPage(context.browser, context.url, context.downloads);
+    try {
+      const text = "Цена 5 €, тире — здесь.\nВторая строка\nи ещё €\n";
+      await upload(page, "цена.txt", Buffer.from(text, "utf8"), context.uploads);
+      await acceptConversion(page, "цена.txt");
+      const report = await page.$eval('.conversion-report[data-name="цена.txt"] pre', (pre) => pre.textContent);
+      assert.strictEqual(report, kPriceReport);
+      // A file converted again has one report, the newest.
+      await upload(page, "цена.txt", Buffer.from(text, "utf8"), context.uploads);
+      await acceptConversion(page, "цена.txt");
+      assert.strictEqual(await page.$$eval(".conversion-report", (boxes) => boxes.length), 1);
+      await page.click('.conversion-report[data-name="цена.txt"] button.close');
+      assert.strictEqual(await page.$(".conversion-report"), null, "the report closes");
+    } finally {
+      await page.close();
+    }
+  }]);
+  list.push(["on phones and tablets, upright and sideways, the page is never wider than the screen and the terminal's 80 columns can be scrolled to", async () => {
+    const page = await openPage(context.browser, context.url, context.downloads);
+    try {
+      await page.setViewport({ width: 390, height: 844 });
+      // huffman_coder's table is as wide as the programs print.
+      await runOnPage(page, "huffman_coder", ["english", "coded", ""]);
+      fs.mkdirSync(ARTIFACTS, { recursive: true });
+      for (const [width, height] of kScreens) {
+        await page.setViewport({ width, height });
+        await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+        const what = `${width}x${height}`;
+        const layout = await page.evaluate(() => {
+          const box = document.getElementById("terminal");
+          box.scrollLeft = box.scrollWidth;
+          const boxRect = box.getBoundingClientRect();
+          const screenRect = box.querySelector(".xterm-screen").getBoundingClientRect();
+          // The outermost elements that stick out, to name them when the page widens.
+          const wide = Array.from(document.body.querySelectorAll("*"))
+            .filter((e) => e.getBoundingClientRect().right > window.innerWidth + 0.5 &&
+                           !(e.parentElement && e.parentElement.getBoundingClientRect().right > window.innerWidth + 0.5))
+            .map((e) => e.tagName.toLowerCase() + (e.id ? "#" + e.id : "") + (e.className && typeof e.className === "string" ? "." + e.className : ""));
+          return { pageWidth: document.documentElement.scrollWidth, viewport: window.innerWidth, wide,
+                   cols: window.kit.terminal.cols, boxLeft: boxRect.left, boxRight: boxRect.right,
+                   screenLeft: screenRect.left, screenRight: screenRect.right };
+        });
+        assert.ok(layout.pageWidth <= layout.viewport, `${what}: the page is ${layout.pageWidth} px wide: ${layout.wide.join(", ")}`);
+        assert.strictEqual(layout.cols, 80, what + ": the terminal's columns");
+        assert.ok(layout.boxLeft >= 0 && layout.boxRight <= layout.viewport, `${what}: the terminal's box is off the screen`);
+        assert.ok(layout.screenRight <= layout.boxRight + 0.5,
+                  `${what}: scrolled to its end, the terminal's last column is at ${layout.screenRight} px, past the box's ${layout.boxRight} px`);
+        await page.screenshot({ path: path.join(ARTIFACTS, `screen_${what}.png`) });
+        await page.evaluate(() => (document.getElementById("terminal").scrollLeft = 0));
+      }
+    } finally {
+      await page.close();
+    }
+  }]);
   list.push(["a Cyrillic name typed in the terminal opens the file of that name", async () => {
     const page = await openPage(context.browser, context.url, context.downloads);
     try {
