@@ -393,7 +393,9 @@ function tests(context) {
             .filter((e) => e.getBoundingClientRect().right > window.innerWidth + 0.5 &&
                            !(e.parentElement && e.parentElement.getBoundingClientRect().right > window.innerWidth + 0.5))
             .map((e) => e.tagName.toLowerCase() + (e.id ? "#" + e.id : "") + (e.className && typeof e.className === "string" ? "." + e.className : ""));
-          return { pageWidth: document.documentElement.scrollWidth, viewport: window.innerWidth, wide,
+          // innerWidth counts the page's own scroll bar; clientWidth is what is left beside it.
+          return { pageWidth: document.documentElement.scrollWidth,
+                   viewport: Math.min(window.innerWidth, document.documentElement.clientWidth), wide,
                    cols: window.kit.terminal.cols, boxLeft: boxRect.left, boxRight: boxRect.right,
                    screenLeft: screenRect.left, screenRight: screenRect.right };
         });
