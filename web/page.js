@@ -16,12 +16,17 @@ const compiled = new Map();  // program -> Promise of { factory, wasmModule }
 // columns on every screen (a reflowed table would be unreadable). On a phone
 // the font gets smaller, and what still does not fit scrolls sideways inside
 // the terminal's box (kit.css) rather than widening the page.
-const kNarrowScreen = window.matchMedia("(max-width: 760px)");
-const fontSizeFor = (narrow) => (narrow ? 11 : 15);
+// 80 columns of 13 px fit a tablet held upright (768 px) and a phone on its
+// side; a phone upright scrolls even at 11 px.
+const kPhoneScreen = window.matchMedia("(max-width: 480px)");
+const kTabletScreen = window.matchMedia("(max-width: 800px)");
+const fontSizeForScreen = () => (kPhoneScreen.matches ? 11 : kTabletScreen.matches ? 13 : 15);
 const terminal = new Terminal({ convertEol: true, cursorBlink: true, cols: 80, rows: 24, scrollback: 5000,
-                                fontSize: fontSizeFor(kNarrowScreen.matches) });
+                                fontSize: fontSizeForScreen() });
 terminal.open(document.getElementById("terminal"));
-kNarrowScreen.addEventListener("change", (event) => (terminal.options.fontSize = fontSizeFor(event.matches)));
+for (const screen of [kPhoneScreen, kTabletScreen]) {
+  screen.addEventListener("change", () => (terminal.options.fontSize = fontSizeForScreen()));
+}
 
 const statusLine = document.getElementById("status");
 const startButton = document.getElementById("start");

@@ -316,8 +316,10 @@ const kDialogues = [
     coded: ["angl.txt", "russ.txt", "yazikC.txt"] },
 ];
 
-// Phones (360, 390) and tablets (768, 820), upright and sideways.
-const kScreens = [[360, 740], [390, 844], [768, 1024], [820, 1180], [740, 360], [844, 390], [1024, 768], [1180, 820]];
+// Phones (360, 390) and tablets (768, 820), upright and sideways, and
+// whether the terminal's 80 columns fit there without scrolling sideways.
+const kScreens = [[360, 740, false], [390, 844, false], [768, 1024, true], [820, 1180, true],
+                  [740, 360, true], [844, 390, true], [1024, 768, true], [1180, 820, true]];
 
 // What the page shows for "цена.txt" (below): the browser build puts "?" for
 // every character CP866 lacks.
@@ -379,12 +381,13 @@ function tests(context) {
       // huffman_coder's table is as wide as the programs print.
       await runOnPage(page, "huffman_coder", ["english", "coded", ""]);
       fs.mkdirSync(ARTIFACTS, { recursive: true });
-      for (const [width, height] of kScreens) {
+      for (const [width, height, whole] of kScreens) {
         await page.setViewport({ width, height });
         await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
         const what = `${width}x${height}`;
         const layout = await page.evaluate(() => {
           const box = document.getElementById("terminal");
+          const scrolls = box.scrollWidth > box.clientWidth;
           box.scrollLeft = box.scrollWidth;
           const boxRect = box.getBoundingClientRect();
           const screenRect = box.querySelector(".xterm-screen").getBoundingClientRect();
@@ -396,11 +399,12 @@ function tests(context) {
           // innerWidth counts the page's own scroll bar; clientWidth is what is left beside it.
           return { pageWidth: document.documentElement.scrollWidth,
                    viewport: Math.min(window.innerWidth, document.documentElement.clientWidth), wide,
-                   cols: window.kit.terminal.cols, boxLeft: boxRect.left, boxRight: boxRect.right,
+                   cols: window.kit.terminal.cols, scrolls, boxLeft: boxRect.left, boxRight: boxRect.right,
                    screenLeft: screenRect.left, screenRight: screenRect.right };
         });
         assert.ok(layout.pageWidth <= layout.viewport, `${what}: the page is ${layout.pageWidth} px wide: ${layout.wide.join(", ")}`);
         assert.strictEqual(layout.cols, 80, what + ": the terminal's columns");
+        if (whole) assert.ok(!layout.scrolls, what + ": the terminal scrolls sideways although 80 columns fit");
         assert.ok(layout.boxLeft >= 0 && layout.boxRight <= layout.viewport, `${what}: the terminal's box is off the screen`);
         assert.ok(layout.screenRight <= layout.boxRight + 0.5,
                   `${what}: scrolled to its end, the terminal's last column is at ${layout.screenRight} px, past the box's ${layout.boxRight} px`);
