@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "detector.h"
 #include "prepare.h"
 #include "report_text.h"
+#include "runtime/command_line.h"
 #include "runtime/console.h"
 #include "runtime/cp866.h"
 #include "runtime/error_reason.h"
-#include "runtime/file_identity.h"
 #include "runtime/whole_file.h"
 
 #ifndef PREPARE_TEXT_VERSION
@@ -35,9 +36,12 @@ struct Arguments {
   int names = 0;
 };
 
-std::string shown(std::string_view name) { return runtime::typed_name_for(runtime::Stream::error, name); }
+// Names and every other word here are in the command line's form
+// (command_line.h: UTF-8 on Windows, the system's bytes elsewhere); they turn
+// into CP866 only on their way into a message.
+std::string shown(std::string_view name) { return runtime::argument_name_for(runtime::Stream::error, name); }
 std::string shown_on_output(std::string_view name) {
-  return runtime::typed_name_for(runtime::Stream::output, name);
+  return runtime::argument_name_for(runtime::Stream::output, name);
 }
 
 int fail(int status, const std::string& cp866_line) {
@@ -52,10 +56,10 @@ int bad_usage(const std::string& cp866_why) {
 
 // Reads the arguments; an empty string back means they are fine, else it is
 // the reason they are not.
-std::string parse(int argc, char** argv, Arguments& arguments) {
+std::string parse(const std::vector<std::string>& words, Arguments& arguments) {
   bool options_ended = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string_view argument = words[i];
     if (!options_ended && argument.size() > 1 && argument[0] == '-') {
       if (argument == "--") {
         options_ended = true;
@@ -68,8 +72,8 @@ std::string parse(int argc, char** argv, Arguments& arguments) {
       } else if (argument == "--from" || argument.substr(0, 7) == "--from=") {
         std::string_view value;
         if (argument == "--from") {
-          if (i + 1 == argc) return to_cp866("после --from нужна кодировка");
-          value = argv[++i];
+          if (i + 1 == words.size()) return to_cp866("после --from нужна кодировка");
+          value = words[++i];
         } else {
           value = argument.substr(7);
         }
@@ -133,9 +137,9 @@ bool ends_with_txt(const std::string& name) {
   return name.size() >= 4 && name.compare(name.size() - 4, 4, ".txt") == 0;
 }
 
-int run(int argc, char** argv) {
+int run(const std::vector<std::string>& words) {
   Arguments arguments;
-  if (const std::string why = parse(argc, argv, arguments); !why.empty()) return bad_usage(why);
+  if (const std::string why = parse(words, arguments); !why.empty()) return bad_usage(why);
   if (arguments.help) {
     print_help();
     return 0;
@@ -153,7 +157,7 @@ int run(int argc, char** argv) {
     return fail(kFailure, to_cp866("Ошибка: не удаётся прочитать файл ") + shown(source) + ": " +
                               runtime::error_reason(error));
   }
-  if (target == source || runtime::same_existing_file(source, target)) {
+  if (target == source || runtime::same_existing_named_file(source, target)) {
     return fail(kFailure, to_cp866("Ошибка: ") + shown(target) +
                               to_cp866(" - это исходный файл, он не заменяется; укажите другое имя"));
   }
@@ -193,4 +197,4 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return run(argc, argv); }
+int main(int argc, char** argv) { return run(runtime::command_line_arguments(argc, argv)); }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "runtime/file_identity.h"
 #include "runtime/whole_file.h"
 
 namespace runtime {
@@ -56,6 +57,12 @@ PathKind path_kind(const std::string& path) {
   if (S_ISREG(status.st_mode)) return PathKind::regular_file;
   if (S_ISDIR(status.st_mode)) return PathKind::folder;
   return PathKind::device;
+}
+
+bool same_existing_named_file(const std::string& first, const std::string& second) {
+  // A name from the command line is the bytes the system gives, as a typed
+  // name is.
+  return same_existing_file(first, second);
 }
 
 bool read_whole_file(const std::string& path, std::string& bytes, int& error) {

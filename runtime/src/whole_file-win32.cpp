@@ -1,11 +1,13 @@
-// Whole files on Windows, named as the command line gives the names (the
-// ANSI code page), with the system's error codes turned into errno values.
+// Whole files on Windows. The names are UTF-8 (command_line.h) and reach the
+// system through the wide API, so that any name the command line can carry
+// opens; the system's error codes are turned into errno values.
 #include <windows.h>
 
 #include <cerrno>
 #include <string>
 
 #include "runtime/whole_file.h"
+#include "text-win32.h"
 
 namespace runtime {
 
@@ -41,14 +43,35 @@ bool write_everything(HANDLE file, std::string_view bytes) {
   return true;
 }
 
+std::wstring wide(const std::string& utf8) { return platform::wide_from_utf8(utf8); }
+
+bool file_identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& information) {
+  const HANDLE file = ::CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool known = ::GetFileInformationByHandle(file, &information) != 0;
+  ::CloseHandle(file);
+  return known;
+}
+
 }  // namespace
 
 PathKind path_kind(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  const DWORD attributes = ::GetFileAttributesW(wide(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::missing;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::folder;
   if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::device;
   return PathKind::regular_file;
+}
+
+bool same_existing_named_file(const std::string& first, const std::string& second) {
+  // The volume and the file's index: the identity a file keeps under every
+  // name and letter case it is reached by.
+  BY_HANDLE_FILE_INFORMATION a{};
+  BY_HANDLE_FILE_INFORMATION b{};
+  if (!file_identity(first, a) || !file_identity(second, b)) return false;
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
 }
 
 bool read_whole_file(const std::string& path, std::string& bytes, int& error) {
@@ -56,7 +79,7 @@ bool read_whole_file(const std::string& path, std::string& bytes, int& error) {
     error = EISDIR;
     return false;
   }
-  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  const HANDLE file = ::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     error = errno_of(::GetLastError());
@@ -90,7 +113,7 @@ bool write_whole_file(const std::string& path, std::string_view bytes, Overwrite
   }
   const std::string partial =
       kind == PathKind::device ? path : path + ".partial-" + std::to_string(::GetCurrentProcessId());
-  const HANDLE file = ::CreateFileA(partial.c_str(), GENERIC_WRITE, 0, nullptr,
+  const HANDLE file = ::CreateFileW(wide(partial).c_str(), GENERIC_WRITE, 0, nullptr,
                                     kind == PathKind::device ? OPEN_EXISTING : CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -103,11 +126,11 @@ bool write_whole_file(const std::string& path, std::string_view bytes, Overwrite
   if (!done) error = errno_of(::GetLastError());
   ::CloseHandle(file);
   if (kind == PathKind::device) return done;
-  if (done && !::MoveFileExA(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (done && !::MoveFileExW(wide(partial).c_str(), wide(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     done = false;
     error = errno_of(::GetLastError());
   }
-  if (!done) ::DeleteFileA(partial.c_str());
+  if (!done) ::DeleteFileW(wide(partial).c_str());
   return done;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Files read and written whole, for prepare_text, which takes its names from
-// the command line (as the system gives them there, not typed CP866).
+// the command line: every name here is in the form command_line.h gives
+// (UTF-8 on Windows, the system's bytes elsewhere), never typed CP866.
 // Failures come back as errno values; on Windows the system's error codes are
 // turned into the same values, so that one error_reason serves both.
 #include <string>
@@ -17,6 +18,10 @@ PathKind path_kind(const std::string& path);
 // Reads the whole file into `bytes`. False, with `error` set, when it cannot
 // be opened or read (a folder gives EISDIR).
 bool read_whole_file(const std::string& path, std::string& bytes, int& error);
+
+// True when both names reach one existing file (see same_existing_file,
+// which does the same for CP866 names).
+bool same_existing_named_file(const std::string& first, const std::string& second);
 
 enum class Overwrite { never, allowed };
 
