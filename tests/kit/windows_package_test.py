@@ -22,8 +22,9 @@ REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(__file__
 PROGRAMS = ("entropy_meter", "huffman_coder", "window_coder", "shannon_fano", "dictionary_coder", "prepare_text")
 SAMPLES = ("english.txt", "program.txt", "russian.txt")
 FOLDER = f"source-coding-kit-{VERSION}-win64"
-# The C runtime and kernel32 come with every Windows; nothing else may be needed.
-SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll"}
+# The C runtime, kernel32 and shell32 (prepare_text's CommandLineToArgvW)
+# come with every Windows; nothing else may be needed.
+SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "shell32.dll"}
 
 
 class WindowsZip(unittest.TestCase):
