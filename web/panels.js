@@ -10,15 +10,28 @@ const site = (path) => new URL(path, document.baseURI).href;
 
 const trees = mountTreePanel(document.getElementById("code-tree"), { layoutUrl: site("d3-hierarchy/d3-hierarchy.min.js") });
 
+// Laying the trees out takes Graphviz some 20-40 ms, so they are drawn once
+// the page has shown the end of the run (the report, the exit status, the
+// folder), not before; a hidden page draws no frame, hence the timeout.
+const afterNextFrame = () => new Promise((resume) => {
+  const timeout = setTimeout(resume, 200);
+  requestAnimationFrame(() => setTimeout(() => { clearTimeout(timeout); resume(); }, 0));
+});
+let lastRunEnded = 0;
+
 window.addEventListener("kit:run-ended", (event) => {
   const run = event.detail;
+  const thisRun = ++lastRunEnded;
   if (!TREE_PROGRAMS.includes(run.program) || run.status !== 0) {
     trees.clear();
     return;
   }
   // The first answer is the text's name, to which the program appends .txt.
   const caption = run.typed.length > 0 ? run.typed[0] + ".txt" : "";
-  window.kit.treesDrawn = trees.show(cp866.decode(run.stdout), caption);
+  // A run that ended before the frame came leaves the drawing to the newer one.
+  window.kit.treesDrawn = afterNextFrame().then(() => {
+    if (thisRun === lastRunEnded) return trees.show(cp866.decode(run.stdout), caption);
+  });
 });
 
 const sweep = mountSweepPanel(document.getElementById("sweep"), {
