@@ -3,7 +3,8 @@
 // each program is started and its answers typed, and the time from each
 // typed answer to the program's next wait (or its end) is summed: the time a
 // student waits for the report. Prints one line per program in milliseconds
-// (the median of RUNS runs).
+// (the median of RUNS runs), and for the programs whose code trees the page
+// draws after the run, the median time of that drawing after the end.
 //   node bench/browser_timing.js TEXT RUNS
 "use strict";
 const fs = require("fs");
@@ -24,25 +25,35 @@ const kDialogues = {
 
 async function timeRun(page, program, answers) {
   await page.select("#program", program);
-  await page.evaluate(() => (window.kit.lastRun = null));
+  await page.evaluate(() => { window.kit.lastRun = null; window.kit.treesDrawn = null; });
   await page.click("#start");
   let waited = 0;
+  let drawing = null;
   for (const answer of answers) {
     await page.waitForFunction(() => window.kit.lastRun !== null || (window.kit.console.running && window.kit.console.waiting !== null), { polling: 2 });
     if (await page.evaluate(() => window.kit.lastRun !== null)) break;
     // The answer is handed over and the time taken inside the page, so that
     // the driver's own delays do not count.
-    waited += await page.evaluate(async (line) => {
+    // The page is polled through a message channel: a chain of zero timeouts
+    // is held to 4 ms apart after the fifth, which the sum would count.
+    const step = await page.evaluate(async (line) => {
       const console866 = window.kit.console;
       const before = console866.waits;
+      const channel = new MessageChannel();
+      const yieldToPage = () => new Promise((resume) => { channel.port1.onmessage = resume; channel.port2.postMessage(0); });
       const start = performance.now();
       console866.type(line + "\r");
-      while (console866.waits === before && window.kit.lastRun === null) await new Promise((r) => setTimeout(r, 0));
-      return performance.now() - start;
+      while (console866.waits === before && window.kit.lastRun === null) await yieldToPage();
+      const end = performance.now();
+      if (window.kit.lastRun === null || !window.kit.treesDrawn) return { time: end - start, drawing: null };
+      await window.kit.treesDrawn;
+      return { time: end - start, drawing: performance.now() - end };
     }, answer);
+    waited += step.time;
+    if (step.drawing !== null) drawing = step.drawing;
   }
   await page.waitForFunction(() => window.kit.lastRun !== null, { polling: 10, timeout: 300000 });
-  return waited;
+  return { waited, drawing };
 }
 
 async function main() {
@@ -62,9 +73,14 @@ async function main() {
     for (const [program, answers] of Object.entries(kDialogues)) {
       await timeRun(page, program, answers);  // compiles and warms the module
       const times = [];
-      for (let i = 0; i < runs; ++i) times.push(await timeRun(page, program, answers));
-      times.sort((a, b) => a - b);
-      console.log(`${program} ${times[Math.floor(times.length / 2)].toFixed(1)}`);
+      const drawings = [];
+      for (let i = 0; i < runs; ++i) {
+        const { waited, drawing } = await timeRun(page, program, answers);
+        times.push(waited);
+        if (drawing !== null) drawings.push(drawing);
+      }
+      const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)].toFixed(1);
+      console.log(`${program} ${median(times)}` + (drawings.length > 0 ? ` ${median(drawings)}` : ""));
     }
   } finally {
     await browser.close();
