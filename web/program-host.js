@@ -40,7 +40,7 @@
     FS.chdir(kFolder);
   }
 
-  function snapshot(FS) {
+  function snapshot(FS, fileBytes) {
     const files = new Map();
     const visit = (relative) => {
       const absolute = relative === "" ? kFolder : kFolder + "/" + relative;
@@ -52,7 +52,7 @@
           files.set(path, null);
           visit(path);
         } else if (FS.isFile(mode)) {
-          files.set(path, FS.readFile(kFolder + "/" + path));
+          files.set(path, fileBytes(kFolder + "/" + path));
         }
       }
     };
@@ -69,7 +69,7 @@
         ended = true;
         let files = options.files;
         try {
-          if (instance) files = snapshot(instance.FS);
+          if (instance) files = snapshot(instance.FS, instance.fileBytes);
         } catch (e) {
           error = error || e;
         }

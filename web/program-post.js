@@ -39,3 +39,11 @@ MEMFS.expandFileStorage = function (node, newCapacity) {
   node.contents = new Uint8Array(newCapacity);
   if (node.usedBytes > 0) node.contents.set(oldContents.subarray(0, node.usedBytes), 0);
 };
+
+// The bytes of a file of the folder as the in-memory file system holds them,
+// without the copy that FS.readFile makes: the host takes the folder over
+// once the program has ended and the instance is dropped, so nothing writes
+// to them afterwards. (Copying a coded text of 5 MB out took 4 ms.)
+Module["fileBytes"] = function (path) {
+  return MEMFS.getFileDataAsTypedArray(FS.lookupPath(path).node);
+};
