@@ -10,9 +10,10 @@ const site = (path) => new URL(path, document.baseURI).href;
 
 const trees = mountTreePanel(document.getElementById("code-tree"), { layoutUrl: site("d3-hierarchy/d3-hierarchy.min.js") });
 
-// Laying the trees out takes Graphviz some 20-40 ms, so they are drawn once
-// the page has shown the end of the run (the report, the exit status, the
-// folder), not before; a hidden page draws no frame, hence the timeout.
+// Laying out and drawing the trees takes milliseconds that the student would
+// otherwise wait for the report with, so they are drawn once the page has
+// shown the end of the run (the report, the exit status, the folder); a
+// hidden page draws no frame, hence the timeout.
 const afterNextFrame = () => new Promise((resume) => {
   const timeout = setTimeout(resume, 200);
   requestAnimationFrame(() => setTimeout(() => { clearTimeout(timeout); resume(); }, 0));
