@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/whole_file.h"
+#include "names-win32.h"
 #include "text-win32.h"
 
 namespace runtime {
@@ -57,6 +58,9 @@ bool file_identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& informat
 }  // namespace
 
 PathKind path_kind(const std::string& path) {
+  // A device or a stream is not the file the name spells; reading and
+  // writing refuse such a name, so there is no file of that name to find.
+  if (!platform::windows_can_hold(path)) return PathKind::missing;
   const DWORD attributes = ::GetFileAttributesW(wide(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::missing;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::folder;
@@ -75,6 +79,10 @@ bool same_existing_named_file(const std::string& first, const std::string& secon
 }
 
 bool read_whole_file(const std::string& path, std::string& bytes, int& error) {
+  if (!platform::windows_can_hold(path)) {
+    error = EINVAL;  // it would open a device or a stream, not the file named
+    return false;
+  }
   if (path_kind(path) == PathKind::folder) {
     error = EISDIR;
     return false;
@@ -102,6 +110,10 @@ bool read_whole_file(const std::string& path, std::string& bytes, int& error) {
 }
 
 bool write_whole_file(const std::string& path, std::string_view bytes, Overwrite overwrite, int& error) {
+  if (!platform::windows_can_hold(path)) {
+    error = EINVAL;  // it would write to a device or into a stream of another file
+    return false;
+  }
   const PathKind kind = path_kind(path);
   if (kind == PathKind::folder) {
     error = EISDIR;

@@ -236,9 +236,15 @@ ProgramRun run_program(const std::string& binary, const RunOptions& options) {
   startup.hStdOutput = output_file != INVALID_HANDLE_VALUE ? output_file : output.write;
   startup.hStdError = errors.write;
   PROCESS_INFORMATION process{};
-  const bool started = ::CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_UNICODE_ENVIRONMENT, environment.data(), wide(folder).c_str(),
-                                        &startup, &process) != 0;
+  // Wine, on a machine busy with many tests at once, now and then fails to
+  // start a process that starts on the next try; a program that truly cannot
+  // start fails every try.
+  bool started = false;
+  for (int attempt = 1; attempt <= 4 && !started; ++attempt) {
+    started = ::CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                               environment.data(), wide(folder).c_str(), &startup, &process) != 0;
+    if (!started && attempt < 4) ::Sleep(static_cast<DWORD>(250 * attempt));
+  }
   // The child holds its own ends now; with the parent's closed, the pipes
   // end when the child does.
   for (HANDLE end : {input.read, output.write, errors.write, output_file}) {
