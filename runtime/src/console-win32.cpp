@@ -79,14 +79,6 @@ long read_console(int fd, char* buffer, std::size_t size) {
 
 namespace runtime {
 
-std::string cp866_to_utf8(std::string_view cp866) {
-  const std::wstring wide = platform::wide_from_cp866(cp866);
-  if (wide.empty()) return {};
-  const int length = static_cast<int>(wide.size());
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), size, nullptr, nullptr);
-  return utf8;
-}
+std::string cp866_to_utf8(std::string_view cp866) { return platform::utf8_from_wide(platform::wide_from_cp866(cp866)); }
 
 }  // namespace runtime

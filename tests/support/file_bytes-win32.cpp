@@ -17,9 +17,11 @@ std::wstring wide_name(const std::string& cp866) {
   return text;
 }
 
-std::string read_file(const std::string& path) {
+std::string read_file(const std::string& path) { return read_wide_file(wide_name(path)); }
+
+std::string read_wide_file(const std::wstring& path) {
   std::string bytes;
-  HANDLE file = ::CreateFileW(wide_name(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return bytes;
   char chunk[1 << 16];

@@ -15,6 +15,8 @@ void write_file(const std::string& path, const std::string& bytes);
 #ifdef _WIN32
 // The UTF-16 form of a CP866 name, as the runtime makes it (file_bytes-win32.cpp).
 std::wstring wide_name(const std::string& cp866);
+// The bytes of the file a wide name names (empty when it cannot be read).
+std::string read_wide_file(const std::wstring& path);
 #endif
 
 }  // namespace test_support

@@ -32,18 +32,6 @@ std::string cp866(const std::wstring& text) {
   return bytes;
 }
 
-std::string read_wide_file(const std::wstring& path) {
-  std::string bytes;
-  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return bytes;
-  char chunk[1 << 16];
-  DWORD got = 0;
-  while (::ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
-  ::CloseHandle(file);
-  return bytes;
-}
-
 // Calls `visit` with the name and attributes of every entry of the folder.
 template <typename Visit>
 void for_each_entry(const std::wstring& folder, Visit visit) {
