@@ -5,7 +5,6 @@ the Russian guide and its pictures in the layout the README's links expect,
 the copyright and changelog, the three samples by name and nothing else of
 samples/, and the package names the libraries the programs need."""
 
-import glob
 import os
 import re
 import shutil
@@ -13,11 +12,11 @@ import subprocess
 import tempfile
 import unittest
 
+from packing import PROGRAMS, SAMPLES, pack
+
 BUILD = os.path.abspath(os.environ["KIT_BUILD_DIR"])
 CPACK = os.environ.get("KIT_CPACK", "cpack")
 CMAKE = os.path.join(os.path.dirname(CPACK), "cmake") if os.path.dirname(CPACK) else "cmake"
-PROGRAMS = ("entropy_meter", "huffman_coder", "window_coder", "shannon_fano", "dictionary_coder", "prepare_text")
-SAMPLES = ("english.txt", "program.txt", "russian.txt")
 GUIDE_FILES = ("guide.ru.md", "window_sweep.png", "dictionary_sweep.png", "trees/program_huffman_tree.png",
                "trees/program_shannon_tree.png", "trees/program_fano_tree.png", "trees/russian_shannon_tree.png")
 
@@ -69,10 +68,7 @@ class DebianPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.out = tempfile.TemporaryDirectory()
-        packed = subprocess.run([CPACK, "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
-                                 "-B", cls.out.name], capture_output=True, text=True, timeout=300)
-        assert packed.returncode == 0, packed.stdout + packed.stderr
-        (cls.package,) = glob.glob(os.path.join(cls.out.name, "*.deb"))
+        cls.package = pack(CPACK, BUILD, "DEB", cls.out.name, ".deb")
 
     @classmethod
     def tearDownClass(cls):

@@ -5,12 +5,13 @@ DLLs every Windows has; README.txt is UTF-8 with a byte order mark and CR LF
 lines, which Notepad shows correctly; and a program started in the unpacked
 folder, as a double click starts it, finds a sample by its name."""
 
-import glob
 import os
 import shlex
 import subprocess
 import tempfile
 import unittest
+
+from packing import PROGRAMS, SAMPLES, pack
 import zipfile
 
 BUILD = os.path.abspath(os.environ["KIT_BUILD_DIR"])
@@ -19,8 +20,6 @@ WINE_RUN = shlex.split(os.environ["KIT_WINE_RUN"])
 OBJDUMP = os.environ.get("KIT_OBJDUMP", "x86_64-w64-mingw32-objdump")
 VERSION = os.environ["KIT_VERSION"]
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
-PROGRAMS = ("entropy_meter", "huffman_coder", "window_coder", "shannon_fano", "dictionary_coder", "prepare_text")
-SAMPLES = ("english.txt", "program.txt", "russian.txt")
 FOLDER = f"source-coding-kit-{VERSION}-win64"
 # The C runtime, kernel32 and shell32 (prepare_text's CommandLineToArgvW)
 # come with every Windows; nothing else may be needed.
@@ -31,10 +30,7 @@ class WindowsZip(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.out = tempfile.TemporaryDirectory()
-        packed = subprocess.run([CPACK, "-G", "ZIP", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
-                                 "-B", cls.out.name], capture_output=True, text=True, timeout=300)
-        assert packed.returncode == 0, packed.stdout + packed.stderr
-        (cls.package,) = glob.glob(os.path.join(cls.out.name, "*.zip"))
+        cls.package = pack(CPACK, BUILD, "ZIP", cls.out.name, ".zip")
         with zipfile.ZipFile(cls.package) as archive:
             archive.extractall(cls.out.name)
             cls.names = sorted(info.filename for info in archive.infolist() if not info.is_dir())
