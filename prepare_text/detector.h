@@ -1,17 +1,26 @@
 #pragma once
-// A maintained detector of single-byte Cyrillic code pages, where the
-// platform has one (Debian's libuchardet); without it the user names the code
-// page with --from.
+// The kit's own detector of the single-byte Cyrillic code pages, the same on
+// every platform: a Russian text puts about half of its letters on о е а и н
+// т с, and each code page puts those small letters on bytes of its own.
+#include <cstdint>
 #include <string_view>
 
 #include "prepare.h"
 
 namespace prepare_text {
 
-bool detector_available();
+// How many bytes of the text fall on each code page's frequent small letters.
+struct CodePageScores {
+  std::uint64_t high_bytes = 0;  // bytes from 0x80, the ones the code pages differ in
+  std::uint64_t cp1251 = 0;
+  std::uint64_t koi8r = 0;
+  std::uint64_t cp866 = 0;
+};
 
-// The code page the detector takes the text for; false when it has none or
-// names one that is not CP1251, KOI8-R or CP866.
+CodePageScores score_code_pages(std::string_view text);
+
+// The code page the text is in, when one stands out clearly; false when the
+// text is too short or too mixed to tell (the user then names it with --from).
 bool detect_code_page(std::string_view text, Encoding& encoding);
 
 }  // namespace prepare_text

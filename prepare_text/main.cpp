@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "detector.h"
 #include "prepare.h"
 #include "report_text.h"
 #include "runtime/command_line.h"
@@ -14,6 +13,7 @@
 #include "runtime/cp866.h"
 #include "runtime/error_reason.h"
 #include "runtime/whole_file.h"
+#include "target_name.h"
 
 #ifndef PREPARE_TEXT_VERSION
 #define PREPARE_TEXT_VERSION "0"
@@ -109,28 +109,22 @@ void print_help() {
       "              _866.txt (rasskaz.txt -> rasskaz_866.txt)\n"
       "  --from КОДИРОВКА\n"
       "              кодировка исходного: UTF-8, CP1251, KOI8-R или CP866; UTF-8\n"
-      "              распознаётся сам, однобайтовую кодировку без --from угадывает\n"
-      "              детектор, если он есть, иначе программа просит --from\n"
+      "              распознаётся сам, однобайтовую кодировку без --from\n"
+      "              определяет детектор по частым буквам, а если текст для него\n"
+      "              слишком короткий или смешанный, программа просит --from\n"
       "  --force     заменить существующий ЦЕЛЕВОЙ файл (исходный не заменяется никогда)\n"
       "  --help      эта справка\n"
       "  --version   версия\n"
       "\n"
-      "Символы, которых нет в CP866, заменяются похожими (типографские кавычки и тире -\n"
-      "простыми) или знаком \"?\"; программа сообщает, сколько их и где они впервые\n"
-      "встретились. Программы набора дописывают к введённому имени .txt: для\n"
-      "rasskaz_866.txt вводите rasskaz_866.\n"
+      "Символы, которых нет в CP866, заменяются по таблице набора, одной везде:\n"
+      "кавычки - знаком \", тире - знаком -, многоточие - тремя точками, буквы со\n"
+      "знаками - простыми, остальное - знаком \"?\"; программа сообщает, сколько их\n"
+      "и где они впервые встретились. Так же они заменяются в имени результата по\n"
+      "умолчанию (вместо \"?\" и знаков, которых не допускает Windows, - \"_\").\n"
+      "Программы набора дописывают к введённому имени .txt: для rasskaz_866.txt\n"
+      "вводите rasskaz_866.\n"
       "\n"
       "Код выхода: 0 - файл записан, 1 - ошибка, 2 - неверный запуск.\n"));
-}
-
-// SOURCE's name with the programs' form: the last extension of the file's
-// own name (not of a folder) gives way to "_866.txt".
-std::string default_target(const std::string& source) {
-  const std::size_t slash = source.find_last_of("/\\");
-  const std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
-  const std::size_t dot = source.rfind('.');
-  const std::size_t stem_end = dot != std::string::npos && dot > name_start ? dot : source.size();
-  return source.substr(0, stem_end) + "_866.txt";
 }
 
 bool ends_with_txt(const std::string& name) {
@@ -149,7 +143,9 @@ int run(const std::vector<std::string>& words) {
     return 0;
   }
   const std::string& source = arguments.source;
-  const std::string target = arguments.names == 2 ? arguments.target : default_target(source);
+  const prepare_text::TargetName default_target =
+      arguments.names == 2 ? prepare_text::TargetName{} : prepare_text::default_target_name(source);
+  const std::string target = arguments.names == 2 ? arguments.target : default_target.name;
 
   std::string text;
   int error = 0;
@@ -179,11 +175,18 @@ int run(const std::vector<std::string>& words) {
   }
 
   runtime::console_write(to_cp866("Файл ") + shown_on_output(source) + "\n");
-  runtime::console_write(prepare_text::report_lines(report));
+  for (const prepare_text::ReportPart& part : prepare_text::report_parts(report)) {
+    runtime::console_write(part.cp866);
+    runtime::console_write_unicode(part.unicode_only);
+  }
   if (kind == runtime::PathKind::device) {
     runtime::console_write(to_cp866("Записано в ") + shown_on_output(target) + to_cp866(" (CP866, концы строк CR LF)\n"));
   } else {
     runtime::console_write(to_cp866("Записан файл ") + shown_on_output(target) + to_cp866(" (CP866, концы строк CR LF)\n"));
+    if (default_target.changed) {
+      runtime::console_write(to_cp866("Имя изменено: символы, которых нет в CP866, заменены, как в тексте") +
+                             to_cp866(default_target.made_safe ? ", или на \"_\"\n" : "\n"));
+    }
     if (ends_with_txt(target)) {
       runtime::console_write(to_cp866("В программах вводите имя ") +
                              shown_on_output(target.substr(0, target.size() - 4)) + "\n");

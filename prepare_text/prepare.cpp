@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "detector.h"
+#include "runtime/cp866.h"
 #include "runtime/text_conversion.h"
+#include "stand_ins.h"
 
 namespace prepare_text {
 
@@ -136,7 +138,7 @@ bool choose_encoding(std::string_view source, const Options& options, Report& re
   return true;
 }
 
-void note_unfit(Report& report, char32_t point, std::string_view stand_in, bool transliterated,
+void note_unfit(Report& report, char32_t point, std::string_view stand_in, bool in_table,
                 std::uint64_t line) {
   ++report.unfit_count;
   for (int i = 0; i < report.unfit_kinds; ++i) {
@@ -153,25 +155,30 @@ void note_unfit(Report& report, char32_t point, std::string_view stand_in, bool 
   kind.code_point = point;
   kind.stand_in_length = static_cast<int>(std::min(stand_in.size(), sizeof kind.stand_in));
   std::memcpy(kind.stand_in, stand_in.data(), static_cast<std::size_t>(kind.stand_in_length));
-  kind.transliterated = transliterated;
+  kind.in_table = in_table;
   kind.count = 1;
   kind.first_line = line;
 }
 
-// Appends the CP866 form of one line (UTF-8, without its line end).
+// Appends the CP866 form of one line (UTF-8, without its line end): each
+// character CP866 has is its byte, each one it lacks the table's stand-in.
 void convert_line(std::string_view line, std::uint64_t number, Report& report, std::string& cp866) {
   const std::size_t start = cp866.size();
-  while (!line.empty()) {
-    const std::size_t exact = runtime::utf8_to_cp866_while_exact(line, cp866);
-    line.remove_prefix(exact);
-    if (line.empty()) break;
-    std::size_t length = utf8_sequence_length(line, 0);
+  for (std::size_t at = 0; at < line.size();) {
+    std::size_t length = utf8_sequence_length(line, at);
     if (length == 0) length = 1;  // cannot happen on checked text; never loop on it
-    const std::size_t before = cp866.size();
-    const runtime::StandIn stand_in = runtime::append_cp866_stand_in(line.substr(0, length), cp866);
-    note_unfit(report, code_point_at(line, 0, length), std::string_view(cp866).substr(before),
-               stand_in == runtime::StandIn::transliterated, number);
-    line.remove_prefix(length);
+    const char32_t point = code_point_at(line, at, length);
+    at += length;
+    ++report.source_characters;
+    const int byte = runtime::cp866_byte(point);
+    if (byte >= 0) {
+      cp866 += static_cast<char>(byte);
+      continue;
+    }
+    bool found = false;
+    const std::string_view stand_in = cp866_stand_in(point, found);
+    cp866 += stand_in;
+    note_unfit(report, point, stand_in, found, number);
   }
   const std::uint64_t characters = cp866.size() - start;
   report.characters += characters;

@@ -22,9 +22,9 @@ enum class Outcome {
 // A character that CP866 cannot hold, and what took its place.
 struct UnfitCharacter {
   char32_t code_point = 0;
-  char stand_in[8] = {};  // CP866 bytes
+  char stand_in[8] = {};  // CP866 bytes (none: the character was dropped)
   int stand_in_length = 0;
-  bool transliterated = false;
+  bool in_table = false;  // false: "?", the table has no stand-in for it
   std::uint64_t count = 0;
   std::uint64_t first_line = 0;
 };
@@ -39,7 +39,8 @@ struct Report {
   std::uint64_t crlf_ends = 0;
   std::uint64_t cr_ends = 0;
   std::uint64_t lines = 0;
-  std::uint64_t characters = 0;  // line ends not counted
+  std::uint64_t characters = 0;         // of the result, line ends not counted
+  std::uint64_t source_characters = 0;  // of the source, the same way
   // Lines longer than the 255 characters the table-building programs keep.
   std::uint64_t long_lines = 0;
   std::uint64_t first_long_line = 0;

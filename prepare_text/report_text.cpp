@@ -46,6 +46,38 @@ std::string how_chosen(const Report& report) {
 
 std::string byte_text(unsigned value) { return number(value); }
 
+void append_utf8(char32_t point, std::string& out) {
+  if (point < 0x80) {
+    out += static_cast<char>(point);
+  } else if (point < 0x800) {
+    out += static_cast<char>(0xC0 | (point >> 6));
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  } else if (point < 0x10000) {
+    out += static_cast<char>(0xE0 | (point >> 12));
+    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (point >> 18));
+    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  }
+}
+
+// The character itself as a Unicode console shows it after its code point:
+// a combining mark on a dotted circle, so that it does not sit on the blank
+// before it; nothing for the controls and the marks that turn the direction
+// of writing or end a line, which would disturb the terminal rather than show.
+std::string shown_character(char32_t point) {
+  const bool disturbs = point < 0xA0 || point == 0x2028 || point == 0x2029 || (point >= 0x200E && point <= 0x200F) ||
+                        (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
+  if (disturbs) return {};
+  std::string text = " ";
+  if (point >= 0x0300 && point <= 0x036F) append_utf8(0x25CC, text);
+  append_utf8(point, text);
+  return text;
+}
+
 // "1 раз", "2 раза", "5 раз", "12 раз", "22 раза": Russian takes "раза" after a
 // count ending in 2, 3 or 4, except 12, 13 and 14.
 std::string times_word(std::uint64_t count) {
@@ -89,36 +121,55 @@ std::optional<Encoding> encoding_named(std::string_view name) {
   return std::nullopt;
 }
 
-std::string report_lines(const Report& report) {
-  std::string text;
-  text += to_cp866("Кодировка: ") + std::string(encoding_name(report.encoding)) + how_chosen(report) + "\n";
-  text += to_cp866("Концы строк: ") + line_ends(report) + "\n";
-  text += to_cp866("Строк: ") + number(report.lines) + to_cp866(", символов (без концов строк): ") +
-          number(report.characters) + "\n";
+std::vector<ReportPart> report_parts(const Report& report) {
+  std::vector<ReportPart> parts(1);
+  std::string* text = &parts.back().cp866;
+  *text += to_cp866("Кодировка: ") + std::string(encoding_name(report.encoding)) + how_chosen(report) + "\n";
+  *text += to_cp866("Концы строк: ") + line_ends(report) + "\n";
+  *text += to_cp866("Строк: ") + number(report.lines) + to_cp866(", символов (без концов строк): ");
+  if (report.source_characters == report.characters) {
+    *text += number(report.characters) + "\n";
+  } else {
+    *text += to_cp866("в исходном ") + number(report.source_characters) + to_cp866(", в результате ") +
+             number(report.characters) + "\n";
+  }
   if (report.unfit_count > 0) {
-    text += to_cp866("Символов, которых нет в CP866: ") + number(report.unfit_count) + "\n";
+    *text += to_cp866("Символов, которых нет в CP866: ") + number(report.unfit_count) + "\n";
     for (int i = 0; i < report.unfit_kinds; ++i) {
       const UnfitCharacter& kind = report.unfit[i];
-      text += "  " + code_point_name(kind.code_point) + to_cp866(" заменён на \"") +
-              std::string(kind.stand_in, static_cast<std::size_t>(kind.stand_in_length)) + "\": " +
-              number(kind.count) + times_word(kind.count) +
-              to_cp866(kind.count == 1 ? ", в строке " : ", впервые в строке ") +
-              number(kind.first_line) + "\n";
+      *text += "  " + code_point_name(kind.code_point);
+      parts.back().unicode_only = shown_character(kind.code_point);
+      parts.emplace_back();
+      text = &parts.back().cp866;
+      if (kind.stand_in_length == 0) {
+        *text += to_cp866(" убран");
+      } else {
+        *text += to_cp866(" заменён на \"") + std::string(kind.stand_in, static_cast<std::size_t>(kind.stand_in_length)) +
+                 "\"";
+      }
+      *text += ": " + number(kind.count) + times_word(kind.count) +
+               to_cp866(kind.count == 1 ? ", в строке " : ", впервые в строке ") + number(kind.first_line) + "\n";
     }
     if (report.unlisted_unfit > 0) {
-      text += to_cp866("  и ещё символов других видов: ") + number(report.unlisted_unfit) + "\n";
+      *text += to_cp866("  и ещё символов других видов: ") + number(report.unlisted_unfit) + "\n";
     }
   }
   if (report.long_lines > 0) {
-    text += to_cp866("Строк длиннее 255 символов: ") + number(report.long_lines) + to_cp866(", первая - строка ") +
-            number(report.first_long_line) +
-            to_cp866("; huffman_coder, shannon_fano и entropy_meter читают из строки только первые 255 символов") +
-            "\n";
+    *text += to_cp866("Строк длиннее 255 символов: ") + number(report.long_lines) +
+             to_cp866(", первая - строка ") + number(report.first_long_line) +
+             to_cp866("; huffman_coder, shannon_fano и entropy_meter читают из строки только первые 255 символов") +
+             "\n";
   }
   if (report.byte26_count > 0) {
-    text += to_cp866("Байт 26 (конец текста в DOS) в строке ") + number(report.first_byte26_line) +
-            to_cp866(": программы читают текст только до него") + "\n";
+    *text += to_cp866("Байт 26 (конец текста в DOS) в строке ") + number(report.first_byte26_line) +
+             to_cp866(": программы читают текст только до него") + "\n";
   }
+  return parts;
+}
+
+std::string report_lines(const Report& report) {
+  std::string text;
+  for (const ReportPart& part : report_parts(report)) text += part.cp866;
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "prepare.h"
 
@@ -16,8 +17,20 @@ std::string_view encoding_name(Encoding encoding);
 // usual other names are taken: windows-1251, koi8r, ibm866, utf8).
 std::optional<Encoding> encoding_named(std::string_view name);
 
-// The lines of the report on a converted text: the encoding, line ends,
-// counts, the characters CP866 lacks and the warnings. Each line ends in "\n".
+// A piece of the report: CP866 text for every output, then UTF-8 text shown
+// only where the output shows Unicode (console_write_unicode): a character
+// CP866 lacks, as itself. A pipe or a file so gets the same bytes on every
+// platform.
+struct ReportPart {
+  std::string cp866;
+  std::string unicode_only;
+};
+
+// The report on a converted text: the encoding, line ends, counts, the
+// characters CP866 lacks and the warnings. Each line ends in "\n".
+std::vector<ReportPart> report_parts(const Report& report);
+
+// The report's CP866 parts alone, as a pipe gets it.
 std::string report_lines(const Report& report);
 
 // The one line (without its line end) that says why a text was not

@@ -18,9 +18,6 @@
 #ifndef CODING_CASE_PLATFORM
 #error "CODING_CASE_PLATFORM must name the platform the cases run on (linux, windows, wasm)"
 #endif
-#ifndef CODING_CASE_DETECTOR
-#define CODING_CASE_DETECTOR 0
-#endif
 
 namespace {
 
@@ -35,11 +32,6 @@ class CaseRun : public testing::Test {
     SCOPED_TRACE(expected_.source);
     for (const std::string& platform : expected_.skip_on) {
       if (platform == CODING_CASE_PLATFORM) GTEST_SKIP() << expected_.skip_reason;
-    }
-    for (const std::string& need : expected_.needs) {
-      if ((need == "detector") != static_cast<bool>(CODING_CASE_DETECTOR)) {
-        GTEST_SKIP() << "prepare_text is built " << (CODING_CASE_DETECTOR ? "with" : "without") << " its detector";
-      }
     }
     test_support::RunOptions options;
     options.arguments = expected_.arguments;

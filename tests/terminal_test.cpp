@@ -98,4 +98,27 @@ TEST(Terminal, ATypedUtf8NameComesBackAsTyped) {
   test_support::remove_tree(folder);
 }
 
+// prepare_text's report shows each character CP866 lacks as itself where the
+// terminal shows Unicode; a pipe gets the code point alone, so that its CP866
+// bytes are the same on every platform.
+TEST(Terminal, TheReportShowsMissingCharactersThemselvesOnAUtf8Terminal) {
+  const std::string folder = test_support::make_temp_folder();
+  {
+    FILE* file = std::fopen((folder + "/q.txt").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("«Да» — да\n", file);
+    std::fclose(file);
+  }
+  const std::string shown = run_on_terminal(test_support::program_path("prepare_text"), folder, "", "", {"q.txt"});
+  EXPECT_NE(shown.find("U+00AB « заменён на \"\"\": 1 раз, в строке 1"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("U+2014 — заменён на \"-\": 1 раз, в строке 1"), std::string::npos) << shown;
+
+  test_support::RunOptions options;
+  options.files["q.txt"] = "«Да» — да\n";
+  options.arguments = {"q.txt"};
+  const test_support::ProgramRun piped = test_support::run_program(test_support::program_path("prepare_text"), options);
+  EXPECT_NE(piped.out.find(runtime::to_cp866("U+2014 заменён на \"-\": 1 раз, в строке 1")), std::string::npos);
+  test_support::remove_tree(folder);
+}
+
 }  // namespace

@@ -12,6 +12,9 @@
 //   options.readConsole(size)       -> Promise of a Uint8Array (empty at the
 //                                      end of input) or null on an error
 //   options.writeConsole(fd, bytes) -> true when written
+//   options.writeConsoleUnicode(fd, text) -> true when written; given by a
+//                         console that shows Unicode (the page's), for the
+//                         characters CP866 lacks that prepare_text shows
 //   options.consoleTypesUtf8  true for a terminal that hands typed text over
 //                         as UTF-8 while it shows CP866 (the page's)
 //
@@ -85,6 +88,7 @@
           return {};
         },
         writeConsole: options.writeConsole,
+        writeConsoleUnicode: options.writeConsoleUnicode,
         readConsole: options.readConsole,
         consoleTypesUtf8: options.consoleTypesUtf8 === true,
         print: text(1),

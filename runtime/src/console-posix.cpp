@@ -40,6 +40,10 @@ bool write_console(int fd, std::string_view cp866) {
   return write_all(fd, cp866.data(), cp866.size());
 }
 
+bool shows_unicode(int fd) { return terminal_shows_utf8(fd); }
+
+bool write_unicode(int fd, std::string_view utf8) { return write_all(fd, utf8.data(), utf8.size()); }
+
 long read_console(int fd, char* buffer, std::size_t size) { return read_some(fd, buffer, size); }
 
 }  // namespace runtime::platform

@@ -11,6 +11,8 @@
 //   writeConsole(fd, bytes)  -> true when written (bytes: a Uint8Array copy)
 //   readConsole(size)        -> a promise of at most `size` bytes, an empty
 //                               array at the end of input, null on an error
+// and may give a third, where its console shows Unicode (the page's does):
+//   writeConsoleUnicode(fd, text) -> true when written (text: a string)
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -21,6 +23,12 @@ namespace {
 
 EM_JS(int, host_write_console, (int fd, const char* bytes, std::size_t size), {
   return Module["writeConsole"](fd, HEAPU8.slice(bytes, bytes + size)) ? 1 : 0;
+});
+
+EM_JS(int, host_shows_unicode, (), { return typeof Module["writeConsoleUnicode"] === "function" ? 1 : 0; });
+
+EM_JS(int, host_write_unicode, (int fd, const char* utf8, std::size_t size), {
+  return Module["writeConsoleUnicode"](fd, UTF8ToString(utf8, size)) ? 1 : 0;
 });
 
 EM_ASYNC_JS(long, host_read_console, (char* buffer, std::size_t size), {
@@ -66,6 +74,10 @@ bool terminal_shows_utf8(int) { return host_console_types_utf8() != 0; }
 bool write_console(int fd, std::string_view cp866) {
   return cp866.empty() || host_write_console(fd, cp866.data(), cp866.size()) != 0;
 }
+
+bool shows_unicode(int) { return host_shows_unicode() != 0; }
+
+bool write_unicode(int fd, std::string_view utf8) { return host_write_unicode(fd, utf8.data(), utf8.size()) != 0; }
 
 long read_console(int, char* buffer, std::size_t size) { return host_read_console(buffer, size); }
 

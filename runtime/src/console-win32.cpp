@@ -40,10 +40,10 @@ bool terminal_shows_utf8(int) {
   return false;
 }
 
-bool write_console(int fd, std::string_view cp866) {
-  HANDLE handle = handle_of(fd);
-  if (!is_console(handle)) return write_all(fd, cp866.data(), cp866.size());
-  const std::wstring wide = wide_from_cp866(cp866);
+namespace {
+
+// Writes UTF-16 text to a console.
+bool write_wide(HANDLE handle, const std::wstring& wide) {
   // Consoles of older Windows refuse a single write much beyond 64 KB.
   constexpr std::size_t kPart = 8192;
   for (std::size_t done = 0; done < wide.size();) {
@@ -54,6 +54,18 @@ bool write_console(int fd, std::string_view cp866) {
   }
   return true;
 }
+
+}  // namespace
+
+bool write_console(int fd, std::string_view cp866) {
+  HANDLE handle = handle_of(fd);
+  if (!is_console(handle)) return write_all(fd, cp866.data(), cp866.size());
+  return write_wide(handle, wide_from_cp866(cp866));
+}
+
+bool shows_unicode(int fd) { return is_console(handle_of(fd)); }
+
+bool write_unicode(int fd, std::string_view utf8) { return write_wide(handle_of(fd), wide_from_utf8(utf8)); }
 
 long read_console(int fd, char* buffer, std::size_t size) {
   HANDLE handle = handle_of(fd);

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "platform.h"
+#include "runtime/cp866.h"
 #include "runtime/fatal.h"
-#include "runtime/text_conversion.h"
 
 namespace runtime {
 
@@ -52,17 +52,40 @@ void console_flush() {
   if (!platform::write_console(platform::kStandardOutput, pending)) fatal_console_write();
 }
 
+void console_write_unicode(std::string_view utf8) {
+  prepare_output();
+  if (utf8.empty() || !platform::shows_unicode(platform::kStandardOutput)) return;
+  console_flush();
+  if (!platform::write_unicode(platform::kStandardOutput, utf8)) fatal_console_write();
+}
+
 std::string typed_name_for(Stream stream, std::string_view typed) {
   const int fd = stream == Stream::output ? platform::kStandardOutput : platform::kStandardError;
   if (!platform::terminal_shows_utf8(fd)) return std::string(typed);
   std::string cp866;
-  while (!typed.empty()) {
-    typed.remove_prefix(utf8_to_cp866_while_exact(typed, cp866));
-    if (typed.empty()) break;
-    // A character CP866 lacks, or a byte that is not UTF-8 at all.
-    cp866 += '?';
-    typed.remove_prefix(1);
-    while (!typed.empty() && (static_cast<unsigned char>(typed.front()) & 0xC0) == 0x80) typed.remove_prefix(1);
+  for (std::size_t at = 0; at < typed.size();) {
+    // A character CP866 lacks, or a byte that is not UTF-8 at all, is "?".
+    const auto lead = static_cast<unsigned char>(typed[at]);
+    const int extra = lead < 0x80    ? 0
+                      : lead < 0xC2  ? -1
+                      : lead < 0xE0  ? 1
+                      : lead < 0xF0  ? 2
+                      : lead <= 0xF4 ? 3
+                                     : -1;
+    char32_t point = extra <= 0 ? lead : lead & (0x3F >> extra);
+    std::size_t next = at + 1;
+    bool whole = extra >= 0;
+    for (int k = 0; k < extra; ++k, ++next) {
+      if (next >= typed.size() || (static_cast<unsigned char>(typed[next]) & 0xC0) != 0x80) {
+        whole = false;
+        break;
+      }
+      point = (point << 6) | (static_cast<unsigned char>(typed[next]) & 0x3F);
+    }
+    const int byte = whole ? cp866_byte(point) : -1;
+    cp866 += byte < 0 ? '?' : static_cast<char>(byte);
+    at = next;
+    while (!whole && at < typed.size() && (static_cast<unsigned char>(typed[at]) & 0xC0) == 0x80) ++at;
   }
   return cp866;
 }

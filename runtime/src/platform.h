@@ -68,6 +68,11 @@ void prepare_console();
 // another encoding, as bytes to a pipe or a file. False when the write fails.
 bool write_console(int fd, std::string_view cp866);
 
+// True when the stream shows Unicode (console_write_unicode); write_unicode
+// then writes UTF-8 text to it. False when the write fails.
+bool shows_unicode(int fd);
+bool write_unicode(int fd, std::string_view utf8);
+
 // Reads what the user typed, as CP866 bytes: the count read, 0 at the end of
 // input, -1 when it cannot be read any further.
 long read_console(int fd, char* buffer, std::size_t size);

@@ -1,7 +1,5 @@
-// Text conversion on POSIX systems (Linux, and the browser build, whose C
-// library has the same iconv): glibc's converter and its transliteration.
+// Text conversion on POSIX systems: glibc's iconv reads the code pages.
 #include <iconv.h>
-#include <locale.h>
 
 #include <cerrno>
 
@@ -62,33 +60,6 @@ bool single_byte_to_utf8(SingleByteCode code, std::string_view text, std::string
   if (converter == kNoConverter) return false;
   stop = convert(converter, text, utf8);
   return stop == text.size();
-}
-
-std::size_t utf8_to_cp866_while_exact(std::string_view utf8, std::string& cp866) {
-  static const iconv_t converter = ::iconv_open("CP866", "UTF-8");
-  if (converter == kNoConverter) return 0;
-  return convert(converter, utf8, cp866);
-}
-
-StandIn append_cp866_stand_in(std::string_view character, std::string& cp866) {
-  static const iconv_t converter = ::iconv_open("CP866//TRANSLIT", "UTF-8");
-  // glibc transliterates by the tables of the current locale, which differ
-  // from one user to another ("C" has none for accented letters); C.UTF-8
-  // has the fullest, and the same stand-ins for everyone.
-  static const locale_t transliteration_locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-  std::string replacement;
-  if (converter != kNoConverter) {
-    const locale_t previous = transliteration_locale != locale_t{} ? ::uselocale(transliteration_locale) : locale_t{};
-    convert(converter, character, replacement);
-    if (previous != locale_t{}) ::uselocale(previous);
-  }
-  // glibc writes "?" itself for a character it cannot transliterate.
-  if (replacement.empty() || replacement == "?") {
-    cp866 += '?';
-    return StandIn::question_mark;
-  }
-  cp866 += replacement;
-  return StandIn::transliterated;
 }
 
 }  // namespace runtime

@@ -59,11 +59,6 @@ def broken_links(root, document):
     return broken
 
 
-def built_with_detector():
-    with open(os.path.join(BUILD, "CMakeCache.txt"), encoding="utf-8") as stream:
-        return re.search(r"(?m)^UCHARDET_FOUND:INTERNAL=1$", stream.read()) is not None
-
-
 class DebianPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -126,8 +121,8 @@ class DebianPackage(unittest.TestCase):
         depends = self.dpkg_deb("-f")  # all control fields
         self.assertRegex(depends, r"(?m)^Package: source-coding-kit$")
         self.assertRegex(depends, r"(?m)^Depends: .*\blibc6\b.*\blibstdc\+\+6\b")
-        if built_with_detector():
-            self.assertRegex(depends, r"(?m)^Depends: .*\blibuchardet0\b")
+        # prepare_text's detector is the kit's own: no library beyond the runtimes.
+        self.assertNotRegex(depends, r"uchardet")
 
 
 class CmakeInstall(unittest.TestCase):

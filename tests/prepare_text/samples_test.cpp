@@ -46,6 +46,9 @@ constexpr Form kForms[] = {
     {"cp1251_crlf", "cp1251", "\r\n", false, "cp1251"},
     {"koi8r_cr", "koi8-r", "\r", false, "koi8-r"},
     {"cp866_lf", "cp866", "\n", false, "cp866"},
+    {"cp1251_detected", "cp1251", "\n", false, nullptr},
+    {"koi8r_detected", "koi8-r", "\r\n", false, nullptr},
+    {"cp866_detected", "cp866", "\r\n", false, nullptr},
 };
 
 class SampleForms : public testing::TestWithParam<const char*> {};

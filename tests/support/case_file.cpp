@@ -147,7 +147,6 @@ struct WrittenCase {
   std::vector<std::string> skip_on;
   std::string skip_reason;
   std::vector<Line> arguments;
-  std::vector<std::string> needs;
 };
 
 class CaseFileReader {
@@ -222,10 +221,6 @@ class CaseFileReader {
       text_block(rest_after(line, "@text"));
     } else if (starts_with(line, "@args")) {
       written_.arguments.push_back({number_, rest_after(line, "@args")});
-    } else if (starts_with(line, "@needs")) {
-      const std::string need = rest_after(line, "@needs");
-      if (need != "detector" && need != "no-detector") fail(number_, "@needs knows detector and no-detector");
-      written_.needs.push_back(need);
     } else if (starts_with(line, "@skip-on")) {
       skip_on(rest_after(line, "@skip-on"));
     } else if (starts_with(line, "@row")) {
@@ -308,7 +303,6 @@ class CaseFileReader {
     run.exit_status = written_.exit_status;
     run.skip_on = written_.skip_on;
     run.skip_reason = written_.skip_reason;
-    run.needs = written_.needs;
     auto name = [&](const Line& line) {
       try {
         return decode_name(line.text, values);

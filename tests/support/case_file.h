@@ -20,8 +20,6 @@
 //   @text x.txt utf-8 lf         an input file in another encoding (utf-8,
 //                                cp1251, koi8-r, cp866) whose lines end in lf,
 //                                crlf, cr or none; \xHH stays a raw byte
-//   @needs detector              run only where prepare_text has its code-page
-//                                detector (no-detector: only where it has not)
 //   @end                         ends the case
 //
 // Lines between cases, and lines of a case before its first block, are notes.
@@ -65,7 +63,6 @@ struct ExpectedRun {
   std::vector<std::string> skip_on;  // platforms the case cannot run on
   std::string skip_reason;
   std::vector<std::string> arguments;
-  std::vector<std::string> needs;  // "detector" or "no-detector"
 };
 
 // Parses one cases file; throws std::runtime_error with the line on a mistake.

@@ -16,6 +16,12 @@ void console_write_line(std::string_view cp866 = {});
 // Writes out everything buffered; a failed write is fatal.
 void console_flush();
 
+// Writes UTF-8 text (a character CP866 lacks, shown as itself) to standard
+// output only where it shows Unicode: a terminal whose locale is UTF-8, a
+// Windows console, a page whose terminal asks for it. A pipe or a file gets
+// nothing of it, so that their CP866 bytes are the same on every platform.
+void console_write_unicode(std::string_view utf8);
+
 // Converts CP866 bytes to UTF-8 with the platform's converter (for a UTF-8
 // terminal, and for showing CP866 bytes readably).
 std::string cp866_to_utf8(std::string_view cp866);

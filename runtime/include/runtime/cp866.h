@@ -6,9 +6,16 @@
 
 namespace runtime {
 
-// Returns the CP866 bytes of a UTF-8 text. ASCII passes unchanged; the Russian
-// letters (including Ё and ё) map to their CP866 codes. A code point that CP866
-// has no place for becomes '?'; the programs' own texts contain none.
+// The CP866 byte of a Unicode character, or -1 when CP866 has none. The
+// lower half is ASCII; the upper half is the Russian letters, the box
+// drawing, Ё ё Є є Ї ї Ў ў ° ∙ · √ № ¤ ■ and the no-break space (0xFF).
+int cp866_byte(char32_t point);
+
+// The Unicode character of a CP866 byte (the lower half as ASCII).
+char32_t cp866_character(unsigned char byte);
+
+// Returns the CP866 bytes of a UTF-8 text. A code point that CP866 has no
+// place for becomes '?'; the programs' own texts contain none.
 std::string to_cp866(std::string_view utf8);
 
 }  // namespace runtime

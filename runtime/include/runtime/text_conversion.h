@@ -1,8 +1,10 @@
 #pragma once
-// Conversion of a user's own texts into CP866 through the platform's own
-// converter (iconv on POSIX systems and in the browser build, the code-page
-// functions on Windows), for prepare_text. The programs' own texts never go
-// through here: they are turned into CP866 by to_cp866.
+// The single-byte code pages of a user's own texts read into Unicode by the
+// platform's own decoder (iconv on POSIX systems, the code-page functions on
+// Windows, the browser's TextDecoder in the browser build), for prepare_text.
+// The way back into CP866, and what stands for a character CP866 lacks, is
+// the kit's own and the same everywhere (runtime/cp866.h, prepare_text's
+// stand_ins.h).
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,18 +19,5 @@ enum class SingleByteCode { cp1251, koi8r, cp866 };
 // unassigned) or the converter is missing; `stop` is then the offset of that
 // byte (or 0).
 bool single_byte_to_utf8(SingleByteCode code, std::string_view text, std::string& utf8, std::size_t& stop);
-
-// Appends the CP866 form of valid UTF-8 text to `cp866`, up to the first
-// character that CP866 cannot hold, and returns how many bytes of `utf8` were
-// converted (utf8.size() when every character fits).
-std::size_t utf8_to_cp866_while_exact(std::string_view utf8, std::string& cp866);
-
-// How a character that CP866 cannot hold is written instead.
-enum class StandIn { transliterated, question_mark };
-
-// Appends the stand-in for one UTF-8 character that CP866 cannot hold: the
-// converter's transliteration where it has one (typographic quotes and dashes
-// become plain ones, "é" becomes "e"), else "?".
-StandIn append_cp866_stand_in(std::string_view character, std::string& cp866);
 
 }  // namespace runtime
