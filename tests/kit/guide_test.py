@@ -3,7 +3,9 @@ every block that starts with "$ printf '...' | PROGRAM | iconv ..." must be
 what that program prints on the samples, line for line; a line "..." in a
 block stands for lines left out. The block "$ prepare_text rasskaz.txt | ..."
 is prepare_text on the Russian sample as an editor saves it (UTF-8, LF line
-ends), and what it writes must be the sample. So the guide cannot drift from
+ends), and what it writes must be the sample. The table of what prepare_text
+puts for each character CP866 lacks, in the guide and in README.md, must be
+the one prepare_text/stand_ins.cpp states. So the guide cannot drift from
 the programs."""
 
 import os
@@ -20,6 +22,40 @@ GUIDE = os.path.join(REPO, "docs", "guide.ru.md")
 SAMPLES = os.path.join(REPO, "samples")
 COMMAND = re.compile(r"\$ printf '([^']*)' \| (\w+) \| iconv -f CP866 -t UTF-8")
 PREPARE = "$ prepare_text rasskaz.txt | iconv -f CP866 -t UTF-8"
+README = os.path.join(REPO, "README.md")
+STAND_INS = os.path.join(REPO, "prepare_text", "stand_ins.cpp")
+# How the documents' tables name a stand-in that is no visible character.
+SPOKEN_STAND_INS = {"пробел": " ", "a blank": " ", "U+00A0": "\u00a0", "ничего": "", "nothing": ""}
+
+
+def source_stand_ins():
+    """{character: stand-in} from the rows {"BECOMES", "CHARACTERS"} of the source."""
+    with open(STAND_INS, encoding="utf-8") as stream:
+        rows = re.findall(r'^\s*\{"((?:[^"\\]|\\.)*)", "((?:[^"\\]|\\.)*)"\},', stream.read(), re.M)
+    def unescaped(text):
+        return re.sub(r"\\u([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text).replace('\\"', '"')
+    return {character: unescaped(becomes) for becomes, characters in rows for character in unescaped(characters)}
+
+
+def documented_stand_ins(path, header):
+    """{character: stand-in} from the table under `header` in a document: the
+    stand-in in backquotes or in words, the characters themselves or as U+XXXX."""
+    with open(path, encoding="utf-8") as stream:
+        lines = stream.read().split("\n")
+    start = lines.index(header) + 2
+    table = {}
+    for line in lines[start:]:
+        if not line.startswith("|"):
+            break
+        becomes, characters = [cell.strip() for cell in line.strip("|").split(" | ")]
+        if becomes.startswith("`"):
+            becomes = becomes[1:-1]
+        else:
+            becomes = next(value for words, value in SPOKEN_STAND_INS.items() if becomes.startswith(words))
+        for token in characters.split(" "):
+            for character in ([chr(int(token[2:], 16))] if token.startswith("U+") else token):
+                table[character] = becomes
+    return table
 
 
 def code_blocks():
@@ -92,6 +128,13 @@ class GuideExamples(unittest.TestCase):
             self.assertEqual(done.stdout.decode("cp866").rstrip("\n").split("\n"), shown[0])
             with open(os.path.join(folder, "rasskaz_866.txt"), "rb") as stream:
                 self.assertEqual(stream.read(), sample)
+
+    def test_the_stand_in_tables_are_the_sources(self):
+        source = source_stand_ins()
+        self.assertIn("«", source)
+        for path, header in ((GUIDE, "| Становится | Символы |"), (README, "| Becomes | Characters |")):
+            with self.subTest(document=os.path.basename(path)):
+                self.assertEqual(documented_stand_ins(path, header), source)
 
     def test_examples_are_what_the_programs_print(self):
         for program, answers, shown in examples():
