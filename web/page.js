@@ -115,6 +115,13 @@ const console866 = {
     terminal.write(this.decoders[fd].decode(bytes, { stream: true }));
     return true;
   },
+
+  // A character CP866 lacks, shown as itself (prepare_text's report); the
+  // record keeps the CP866 bytes alone, as a pipe gets them.
+  writeUnicode(fd, text) {
+    terminal.write(text);
+    return true;
+  },
 };
 
 terminal.onData((data) => console866.type(data));
@@ -176,6 +183,7 @@ async function runChosenProgram() {
       args: argumentsField.value.split(" ").filter((word) => word !== ""),
       readConsole: (size) => console866.read(size),
       writeConsole: (fd, bytes) => console866.write(fd, bytes),
+      writeConsoleUnicode: (fd, text) => console866.writeUnicode(fd, text),
       consoleTypesUtf8: true,
     });
     console866.running = false;
@@ -283,8 +291,9 @@ function offerConversion(name, bytes, reasons) {
 }
 
 // What prepare_text found in a converted file (its encoding, line ends,
-// counts, and the characters CP866 lacks with where they stood), as it printed
-// it: the student should know that a "?" now stands in the text, and where.
+// counts, and the characters CP866 lacks, shown themselves, with what took
+// their place and where), as it printed it: the student should know what now
+// stands in the text, and where.
 // Stays until closed; a file converted again replaces its report.
 function showConversionReport(name, report) {
   const reports = document.getElementById("reports");
@@ -312,15 +321,24 @@ async function convertWithPrepareText(name, bytes) {
   const converted = "prepare_text-converted.txt";
   try {
     const { factory, wasmModule } = await programModule("prepare_text");
-    const messages = [];
+    // The report as the page shows it: the CP866 text decoded, and each
+    // character CP866 lacks as itself, in the order written.
+    const decoder = new TextDecoder("ibm866");
+    let report = "";
     const result = await ProgramHost.runProgram(factory, wasmModule, {
       files: new Map([[name, bytes]]),
       args: [name, converted],
       readConsole: async () => new Uint8Array(0),
-      writeConsole: (fd, chunk) => messages.push(chunk.slice()) > 0,
+      writeConsole: (fd, chunk) => {
+        report += decoder.decode(chunk, { stream: true });
+        return true;
+      },
+      writeConsoleUnicode: (fd, text) => {
+        report += text;
+        return true;
+      },
       consoleTypesUtf8: true,  // the upload's name is handed over in UTF-8, as the terminal hands it
     });
-    const report = new TextDecoder("ibm866").decode(joined(messages));
     if (result.status !== 0 || !result.files.get(converted)) {
       return { converted: false, report: report.trim() || "код выхода " + result.status };
     }

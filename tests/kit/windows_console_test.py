@@ -28,8 +28,8 @@ def exe(program):
     return os.path.join(WINDOWS, program, program + ".exe")
 
 
-def on_console(program, folder, dialogue):
-    """Runs the program on a terminal in `folder`, typing each answer of the
+def on_console(program, folder, dialogue, arguments=()):
+    """Runs the program (with its arguments) on a terminal in `folder`, typing each answer of the
     dialogue, a list of (prompt, answer), once its prompt (UTF-8) has been
     shown, and returns what the terminal showed, without the cursor's escapes
     and with plain line ends, and the exit status."""
@@ -37,7 +37,7 @@ def on_console(program, folder, dialogue):
     if pid == 0:
         os.chdir(folder)
         os.environ.update(LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="xterm")
-        os.execvp(WINE_RUN[0], WINE_RUN + [exe(program)])
+        os.execvp(WINE_RUN[0], WINE_RUN + [exe(program), *arguments])
     shown = b""
     seen = 0  # how much of `shown` the prompts answered so far lie in
     waiting = list(dialogue)
@@ -102,6 +102,17 @@ class WindowsConsole(unittest.TestCase):
     def test_a_cyrillic_name_typed_opens_the_file_of_that_name(self):
         shown = self.expect_report_shown("entropy_meter", [("Введите название файла", "текст"), ("ENTER", "")])
         self.assertIn("Энтропия файла=    1.0000", shown)
+
+    def test_prepare_text_shows_the_characters_cp866_lacks_themselves(self):
+        # A pipe gets the code points alone (the end-to-end cases); the console
+        # shows each character too.
+        with open(os.path.join(self.folder, "q.txt"), "w", encoding="utf-8") as f:
+            f.write("«Да» — да\n")
+        shown, status = on_console("prepare_text", self.folder, [], ["q.txt"])
+        self.assertEqual(status, 0)
+        text = shown.decode("utf-8")
+        self.assertIn('U+00AB « заменён на """: 1 раз, в строке 1', text)
+        self.assertIn('U+2014 — заменён на "-": 1 раз, в строке 1', text)
 
 if __name__ == "__main__":
     unittest.main()
