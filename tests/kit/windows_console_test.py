@@ -3,7 +3,9 @@ streams are a terminal gets a Windows console (Wine's conhost shows it on the
 terminal, in the terminal's UTF-8), so what the programs write with
 WriteConsoleW and read with ReadConsoleW is seen here. The Russian text must
 arrive as UTF-8 (never as CP866 bytes), and a Cyrillic name typed in UTF-8
-must open the file of that name. (Ctrl-Z cannot be tried: Wine's console
+must open the file of that name; prepare_text shows the characters it
+replaced themselves there, and the name its report says to type opens the
+file it wrote. (Ctrl-Z cannot be tried: Wine's console
 drops it, and the line typed with it.) KIT_WINDOWS_DIR is the windows build,
 KIT_WINE_RUN its emulator."""
 
@@ -113,6 +115,24 @@ class WindowsConsole(unittest.TestCase):
         text = shown.decode("utf-8")
         self.assertIn('U+00AB « заменён на """: 1 раз, в строке 1', text)
         self.assertIn('U+2014 — заменён на "-": 1 раз, в строке 1', text)
+    def test_the_name_prepare_text_says_to_type_opens_the_file(self):
+        # "–" has no place in CP866, so no typed name could open a target that
+        # kept it: the default target takes the stand-in, and that name opens.
+        source = "Конспект – тема 1.txt"
+        with open(os.path.join(self.folder, source), "w", encoding="utf-8") as f:
+            f.write("Мороз и солнце\n")
+        done = subprocess.run(WINE_RUN + [exe("prepare_text"), source], cwd=self.folder, capture_output=True,
+                              timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr.decode("cp866"))
+        report = done.stdout.decode("cp866")
+        self.assertIn("Записан файл Конспект - тема 1_866.txt", report)
+        self.assertIn("Имя изменено: символы, которых нет в CP866, заменены, как в тексте\n", report)
+        self.assertIn("В программах вводите имя Конспект - тема 1_866\n", report)
+        measured, status = through_pipe("entropy_meter", self.folder, "Конспект - тема 1_866\n\n")
+        self.assertEqual(status, 0)
+        self.assertNotIn("Файл не найден", measured)
+        self.assertIn("Энтропия файла=", measured)
+
 
 if __name__ == "__main__":
     unittest.main()
