@@ -5,6 +5,7 @@
 #include "detector.h"
 #include "runtime/cp866.h"
 #include "runtime/text_conversion.h"
+#include "runtime/utf8.h"
 #include "stand_ins.h"
 
 namespace prepare_text {
@@ -25,48 +26,6 @@ std::uint64_t line_of(std::string_view text, std::size_t offset) {
   return line;
 }
 
-// Length of the well-formed UTF-8 sequence at `at`, or 0 when there is none
-// (a stray continuation byte, a short or overlong sequence, a surrogate or a
-// code point beyond U+10FFFF).
-std::size_t utf8_sequence_length(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  char32_t point = 0;
-  char32_t smallest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    point = lead & 0x1F;
-    smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    point = lead & 0x0F;
-    smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    point = lead & 0x07;
-    smallest = 0x10000;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    point = (point << 6) | (next & 0x3F);
-  }
-  if (point < smallest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
-  return length;
-}
-
-char32_t code_point_at(std::string_view text, std::size_t at, std::size_t length) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (length == 1) return lead;
-  char32_t point = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) point = (point << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-  return point;
-}
-
 struct Utf8Census {
   std::size_t multi_byte_sequences = 0;
   std::size_t broken_bytes = 0;
@@ -80,7 +39,8 @@ Utf8Census utf8_census(std::string_view text) {
       ++i;
       continue;
     }
-    const std::size_t length = utf8_sequence_length(text, i);
+    char32_t ignored = 0;
+    const std::size_t length = runtime::utf8_character(text, i, ignored);
     if (length == 0) {
       if (census.broken_bytes++ == 0) census.first_broken = i;
       ++i;
@@ -165,9 +125,9 @@ void note_unfit(Report& report, char32_t point, std::string_view stand_in, bool 
 void convert_line(std::string_view line, std::uint64_t number, Report& report, std::string& cp866) {
   const std::size_t start = cp866.size();
   for (std::size_t at = 0; at < line.size();) {
-    std::size_t length = utf8_sequence_length(line, at);
+    char32_t point = 0;
+    std::size_t length = runtime::utf8_character(line, at, point);
     if (length == 0) length = 1;  // cannot happen on checked text; never loop on it
-    const char32_t point = code_point_at(line, at, length);
     at += length;
     ++report.source_characters;
     const int byte = runtime::cp866_byte(point);

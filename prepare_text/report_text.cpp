@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "runtime/cp866.h"
+#include "runtime/utf8.h"
 
 namespace prepare_text {
 
@@ -46,24 +47,6 @@ std::string how_chosen(const Report& report) {
 
 std::string byte_text(unsigned value) { return number(value); }
 
-void append_utf8(char32_t point, std::string& out) {
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (point >> 18));
-    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
-}
-
 // The character itself as a Unicode console shows it after its code point:
 // a combining mark on a dotted circle, so that it does not sit on the blank
 // before it; nothing for the controls and the marks that turn the direction
@@ -73,8 +56,8 @@ std::string shown_character(char32_t point) {
                         (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
   if (disturbs) return {};
   std::string text = " ";
-  if (point >= 0x0300 && point <= 0x036F) append_utf8(0x25CC, text);
-  append_utf8(point, text);
+  if (point >= 0x0300 && point <= 0x036F) runtime::append_utf8(0x25CC, text);
+  runtime::append_utf8(point, text);
   return text;
 }
 
@@ -165,12 +148,6 @@ std::vector<ReportPart> report_parts(const Report& report) {
              to_cp866(": программы читают текст только до него") + "\n";
   }
   return parts;
-}
-
-std::string report_lines(const Report& report) {
-  std::string text;
-  for (const ReportPart& part : report_parts(report)) text += part.cp866;
-  return text;
 }
 
 std::string failure_line(const Report& report, std::string_view name) {

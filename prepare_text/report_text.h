@@ -30,9 +30,6 @@ struct ReportPart {
 // characters CP866 lacks and the warnings. Each line ends in "\n".
 std::vector<ReportPart> report_parts(const Report& report);
 
-// The report's CP866 parts alone, as a pipe gets it.
-std::string report_lines(const Report& report);
-
 // The one line (without its line end) that says why a text was not
 // converted; `name` is the source's name as it is to be shown.
 std::string failure_line(const Report& report, std::string_view name);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/cp866.h"
+#include "runtime/utf8.h"
 
 namespace prepare_text {
 
@@ -80,26 +81,15 @@ struct Entry {
   std::string cp866;
 };
 
-// The code point of the UTF-8 character at `at` (the table's text is valid
-// UTF-8), and where the next one starts.
-char32_t next_point(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  char32_t point = extra == 0 ? lead : lead & (0x3F >> extra);
-  ++at;
-  for (int k = 0; k < extra && at < text.size(); ++k, ++at) {
-    point = (point << 6) | (static_cast<unsigned char>(text[at]) & 0x3F);
-  }
-  return point;
-}
-
 // The table by character, read once.
 const std::vector<Entry>& entries() {
   static const std::vector<Entry> sorted = [] {
     std::vector<Entry> all;
     for (const StandInRow& row : kRows) {
       for (std::size_t at = 0; at < row.characters.size();) {
-        all.push_back({next_point(row.characters, at), runtime::to_cp866(row.becomes)});
+        char32_t point = 0;
+        at += std::max<std::size_t>(runtime::utf8_character(row.characters, at, point), 1);
+        all.push_back({point, runtime::to_cp866(row.becomes)});
       }
     }
     std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.point < b.point; });

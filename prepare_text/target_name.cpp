@@ -1,28 +1,12 @@
 #include "target_name.h"
 
 #include "runtime/cp866.h"
+#include "runtime/utf8.h"
 #include "stand_ins.h"
 
 namespace prepare_text {
 
 namespace {
-
-// The length of the well-formed UTF-8 character at `at` and its code point,
-// or 0 when the bytes there are not one.
-std::size_t utf8_character(std::string_view text, std::size_t at, char32_t& point) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead <= 0xF4 ? 4 : 0;
-  if (length == 0 || at + length > text.size()) return 0;
-  point = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    point = (point << 6) | (next & 0x3F);
-  }
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (point < kSmallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
-  return length;
-}
 
 // The UTF-8 form of a CP866 stand-in.
 void append_utf8_of_cp866(std::string_view cp866, std::string& out) {
@@ -32,14 +16,7 @@ void append_utf8_of_cp866(std::string_view cp866, std::string& out) {
       out += c;
       continue;
     }
-    const char32_t point = runtime::cp866_character(byte);
-    if (point < 0x800) {
-      out += static_cast<char>(0xC0 | (point >> 6));
-    } else {
-      out += static_cast<char>(0xE0 | (point >> 12));
-      out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    }
-    out += static_cast<char>(0x80 | (point & 0x3F));
+    runtime::append_utf8(runtime::cp866_character(byte), out);
   }
 }
 
@@ -54,7 +31,7 @@ TargetName default_target_name(std::string_view source) {
   target.name = source.substr(0, name_start);
   for (std::size_t at = name_start; at < stem_end;) {
     char32_t point = 0;
-    const std::size_t length = utf8_character(source, at, point);
+    const std::size_t length = runtime::utf8_character(source, at, point);
     if (length == 0) {  // not UTF-8: a byte of a name in another encoding
       target.name += source[at++];
       continue;

@@ -6,6 +6,7 @@
 #include "platform.h"
 #include "runtime/cp866.h"
 #include "runtime/fatal.h"
+#include "runtime/utf8.h"
 
 namespace runtime {
 
@@ -65,27 +66,12 @@ std::string typed_name_for(Stream stream, std::string_view typed) {
   std::string cp866;
   for (std::size_t at = 0; at < typed.size();) {
     // A character CP866 lacks, or a byte that is not UTF-8 at all, is "?".
-    const auto lead = static_cast<unsigned char>(typed[at]);
-    const int extra = lead < 0x80    ? 0
-                      : lead < 0xC2  ? -1
-                      : lead < 0xE0  ? 1
-                      : lead < 0xF0  ? 2
-                      : lead <= 0xF4 ? 3
-                                     : -1;
-    char32_t point = extra <= 0 ? lead : lead & (0x3F >> extra);
-    std::size_t next = at + 1;
-    bool whole = extra >= 0;
-    for (int k = 0; k < extra; ++k, ++next) {
-      if (next >= typed.size() || (static_cast<unsigned char>(typed[next]) & 0xC0) != 0x80) {
-        whole = false;
-        break;
-      }
-      point = (point << 6) | (static_cast<unsigned char>(typed[next]) & 0x3F);
-    }
-    const int byte = whole ? cp866_byte(point) : -1;
+    char32_t point = 0;
+    const std::size_t length = utf8_character(typed, at, point);
+    const int byte = length > 0 ? cp866_byte(point) : -1;
     cp866 += byte < 0 ? '?' : static_cast<char>(byte);
-    at = next;
-    while (!whole && at < typed.size() && (static_cast<unsigned char>(typed[at]) & 0xC0) == 0x80) ++at;
+    at += length > 0 ? length : 1;
+    while (length == 0 && at < typed.size() && (static_cast<unsigned char>(typed[at]) & 0xC0) == 0x80) ++at;
   }
   return cp866;
 }

@@ -9,6 +9,7 @@
 #include "prepare.h"
 #include "runtime/cp866.h"
 #include "runtime/text_conversion.h"
+#include "runtime/utf8.h"
 #include "stand_ins.h"
 #include "support/text_encoding.h"
 #include "target_name.h"
@@ -17,16 +18,7 @@ namespace {
 
 std::string utf8_of_point(char32_t point) {
   std::string out;
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
+  runtime::append_utf8(point, out);
   return out;
 }
 
@@ -63,8 +55,9 @@ TEST(StandIns, TheTableReplacesOnlyWhatCp866LacksByWhatItHas) {
     const std::string stand_in = runtime::to_cp866(rows[i].becomes);
     EXPECT_EQ(stand_in.find('?'), std::string::npos);
     for (std::size_t at = 0; at < rows[i].characters.size();) {
-      const auto lead = static_cast<unsigned char>(rows[i].characters[at]);
-      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      char32_t point = 0;
+      const std::size_t length = runtime::utf8_character(rows[i].characters, at, point);
+      ASSERT_GT(length, 0u);
       // After a letter, so that U+FEFF is not taken for a byte order mark.
       std::string text = "x";
       text += rows[i].characters.substr(at, length);
@@ -74,7 +67,8 @@ TEST(StandIns, TheTableReplacesOnlyWhatCp866LacksByWhatItHas) {
       EXPECT_EQ(out.substr(1), stand_in);
       ASSERT_EQ(report.unfit_kinds, 1);
       EXPECT_TRUE(report.unfit[0].in_table);
-      EXPECT_TRUE(seen.insert(report.unfit[0].code_point).second) << "twice in the table";
+      EXPECT_EQ(report.unfit[0].code_point, point);
+      EXPECT_TRUE(seen.insert(point).second) << "twice in the table";
       at += length;
     }
   }
