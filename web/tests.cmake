@@ -4,7 +4,7 @@
 # cases a browser cannot hold (links, a full disk) are shown as skipped.
 include(ExternalProject)
 set(CODING_NATIVE_DIR ${CMAKE_BINARY_DIR}/native)
-set(native_targets e2e_tests real_terms ${CODING_WEB_PROGRAMS})
+set(native_targets e2e_tests real_terms extended_ops ${CODING_WEB_PROGRAMS})
 set(native_build_command ${CMAKE_COMMAND} --build ${CODING_NATIVE_DIR})
 foreach(target ${native_targets})
   list(APPEND native_build_command --target ${target})
@@ -50,11 +50,12 @@ add_test(NAME wasm_differential
 set_tests_properties(wasm_differential PROPERTIES
   ENVIRONMENT "${wasm_test_environment};KIT_NATIVE_DIR=${CODING_NATIVE_DIR}")
 
-# The software binary128 arithmetic, against exact results.
-add_executable(soft_float_ops ${CMAKE_SOURCE_DIR}/tests/real_terms/soft_float_ops.cpp)
-target_link_libraries(soft_float_ops PRIVATE runtime)
-coding_wasm_module(soft_float_ops ${CODING_TEST_MODULES_DIR})
-add_test(NAME wasm_soft_float
-         COMMAND sh -c "\"$0\" \"$1\" | \"$2\" \"$3\""
-                 ${CMAKE_SOURCE_DIR}/scripts/run-wasm ${CODING_TEST_MODULES_DIR}/soft_float_ops.js
-                 ${CODING_PYTHON} ${CMAKE_SOURCE_DIR}/tests/real_terms/check_soft_float.py)
+# The four operations at the x87's width in software, against the x87's own.
+add_executable(extended_ops ${CMAKE_SOURCE_DIR}/tests/real_terms/extended_ops.cpp)
+target_link_libraries(extended_ops PRIVATE runtime)
+coding_wasm_module(extended_ops ${CODING_TEST_MODULES_DIR})
+add_test(NAME wasm_extended_ops
+         COMMAND ${CMAKE_COMMAND}
+                 -DNATIVE=${CODING_NATIVE_DIR}/tests/extended_ops
+                 "-DWASM=${CMAKE_SOURCE_DIR}/scripts/run-wasm;${CODING_TEST_MODULES_DIR}/extended_ops.js"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/compare_outputs.cmake)

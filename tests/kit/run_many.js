@@ -1,0 +1,74 @@
+#!/usr/bin/env node
+// Runs one program of the browser build on many dialogues in one process, as
+// the page runs it (web/program-host.js over a folder in memory), for tests
+// that need thousands of runs: starting node and compiling the module once a
+// run would cost more than the runs.
+//
+//   node run_many.js MODULE.js < RUNS > RESULTS
+//
+// RUNS is JSON lines, one run each: {"input": BASE64, "files": {NAME: BASE64}};
+// RESULTS has a line for each, in order: {"status": N, "stdout": BASE64,
+// "stderr": BASE64, "files": {NAME: BASE64}} (the folder as the program left
+// it, files only).
+"use strict";
+const fs = require("fs");
+const path = require("path");
+const readline = require("readline");
+const { runProgram, isExitStatus } = require(path.join(__dirname, "..", "..", "web", "program-host.js"));
+
+process.on("unhandledRejection", (reason) => {
+  if (isExitStatus(reason)) return;
+  throw reason;
+});
+
+function concatenated(chunks) {
+  return Buffer.concat(chunks.map((bytes) => Buffer.from(bytes)));
+}
+
+async function runOnce(factory, wasmModule, run) {
+  const input = Buffer.from(run.input, "base64");
+  let offset = 0;
+  const out = { 1: [], 2: [] };
+  const files = new Map();
+  for (const [name, bytes] of Object.entries(run.files)) files.set(name, new Uint8Array(Buffer.from(bytes, "base64")));
+  const result = await runProgram(factory, wasmModule, {
+    files,
+    args: [],
+    readConsole: async (size) => {
+      const piece = input.subarray(offset, Math.min(input.length, offset + size));
+      offset += piece.length;
+      return new Uint8Array(piece);
+    },
+    writeConsole: (fd, bytes) => {
+      out[fd].push(Uint8Array.from(bytes));
+      return true;
+    },
+  });
+  const left = {};
+  for (const [name, bytes] of result.files) {
+    if (bytes !== null) left[name] = Buffer.from(bytes).toString("base64");
+  }
+  return {
+    status: result.error ? 134 : result.status,
+    stdout: concatenated(out[1]).toString("base64"),
+    stderr: concatenated(out[2]).toString("base64"),
+    files: left,
+  };
+}
+
+async function main() {
+  const loader = path.resolve(process.argv[2]);
+  const factory = require(loader);
+  const wasmModule = await WebAssembly.compile(fs.readFileSync(loader.replace(/\.js$/, ".wasm")));
+  const lines = readline.createInterface({ input: process.stdin, crlfDelay: Infinity });
+  for await (const line of lines) {
+    if (line.trim() === "") continue;
+    const result = await runOnce(factory, wasmModule, JSON.parse(line));
+    process.stdout.write(JSON.stringify(result) + "\n");
+  }
+}
+
+main().catch((error) => {
+  process.stderr.write(`run_many: ${error.stack || error}\n`);
+  process.exit(70);
+});
