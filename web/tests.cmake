@@ -50,6 +50,13 @@ add_test(NAME wasm_differential
 set_tests_properties(wasm_differential PROPERTIES
   ENVIRONMENT "${wasm_test_environment};KIT_NATIVE_DIR=${CODING_NATIVE_DIR}")
 
+# Native and wasm programs on 10 000 texts built to put printed figures on
+# decimal ties: the same output and files.
+add_test(NAME wasm_tie_differential
+         COMMAND ${CODING_PYTHON} ${CMAKE_SOURCE_DIR}/tests/kit/tie_differential_test.py -v)
+set_tests_properties(wasm_tie_differential PROPERTIES
+  ENVIRONMENT "${wasm_test_environment};KIT_NATIVE_DIR=${CODING_NATIVE_DIR}" TIMEOUT 1500)
+
 # The four operations at the x87's width in software, against the x87's own.
 add_executable(extended_ops ${CMAKE_SOURCE_DIR}/tests/real_terms/extended_ops.cpp)
 target_link_libraries(extended_ops PRIVATE runtime)
