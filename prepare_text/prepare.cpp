@@ -127,7 +127,10 @@ void convert_line(std::string_view line, std::uint64_t number, Report& report, s
   for (std::size_t at = 0; at < line.size();) {
     char32_t point = 0;
     std::size_t length = runtime::utf8_character(line, at, point);
-    if (length == 0) length = 1;  // cannot happen on checked text; never loop on it
+    if (length == 0) {  // a byte that is no UTF-8 (--from ASCII on other bytes) stands for U+FFFD
+      length = 1;
+      point = 0xFFFD;
+    }
     at += length;
     ++report.source_characters;
     const int byte = runtime::cp866_byte(point);

@@ -96,6 +96,19 @@ TEST(StandIns, TheCountsOfSourceAndResultDifferOnlyWhereAStandInIsNotOneForOne) 
   }
 }
 
+// --from ASCII on bytes beyond ASCII: each is no character, and becomes "?"
+// (never the byte some broken sequence would spell, such as a line end).
+TEST(StandIns, ABytePastAsciiUnderFromAsciiBecomesAQuestionMark) {
+  prepare_text::Options options;
+  options.from_given = true;
+  options.from = prepare_text::Encoding::ascii;
+  std::string out;
+  const prepare_text::Report report = prepare_text::prepare("\x87\rB\xED", options, out);
+  ASSERT_EQ(report.outcome, prepare_text::Outcome::converted);
+  EXPECT_EQ(out, "?\r\nB?");
+  EXPECT_EQ(report.unfit_count, 2u);
+}
+
 // The detector's answer for short texts of each code page: a few words are
 // enough, one word is not, and a text mixing two code pages is left to --from.
 TEST(Detector, TellsTheCodePagesApartOrSaysItCannot) {
