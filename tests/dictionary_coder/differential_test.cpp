@@ -1,7 +1,7 @@
-// The coder against the reference coder, which compares the current phrase
-// with every entry 1..D and takes the highest equal one, on generated texts of
-// every kind and many dictionary sizes in each language: the coded files
-// must be equal byte for byte.
+// The coder against the reference coder (reference_walk.h), which compares
+// the current phrase with every entry 1..D and takes the highest equal one, on
+// generated texts of every kind and many dictionary sizes in each language:
+// the coded files must be equal byte for byte.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,6 +16,7 @@
 
 #include "dictionary.h"
 #include "phrase_coding.h"
+#include "reference_walk.h"
 #include "runtime/dos_text.h"
 #include "support/file_bytes.h"
 #include "support/program_run.h"
@@ -24,65 +25,8 @@
 namespace dictionary_coder {
 namespace {
 
-struct CodedText {
-  std::string file;  // the coded file's bytes
-  std::int64_t characters_read = 0;
-  std::int64_t bits_written = 0;
-};
-
-// The reference: the text read by the DOS rules, each character normalized,
-// appended and looked up among all D entries, the highest equal one winning.
-CodedText reference_code(const std::string& text, TextLanguage language, int dictionary_size) {
-  auto dictionary = std::make_unique<Dictionary>();
-  AlphabetSet alphabet;
-  prepare_dictionary(*dictionary, alphabet, language, dictionary_size);
-  // The entries in the order they take the phrases that do not fit, one
-  // round of it: up from the first free entry to D, then down again, each
-  // end entry twice in a row (first free f, D): f, f+1, .., D, D, D-1, .., f.
-  std::vector<int> round;
-  for (int k = alphabet_size(language) + 1; k <= dictionary_size; ++k) round.push_back(k);
-  const std::vector<int> down(round.rbegin(), round.rend());
-  round.insert(round.end(), down.begin(), down.end());
-  std::size_t phrases_stored = 0;
-
-  CodedText coded;
-  std::string phrase;
-  std::string pending;
-  const DictionaryEntry* const entry = dictionary->entry;
-  const auto highest_equal = [&] {
-    const int length = static_cast<int>(phrase.size());
-    int equal = 0;
-    for (int k = 1; k <= dictionary_size; ++k) {
-      if (entry[k].phrase.size() == length && std::memcmp(entry[k].phrase.data(), phrase.data(), phrase.size()) == 0) {
-        equal = k;
-      }
-    }
-    return equal;
-  };
-  const auto code_char = [&](unsigned char raw) {
-    const unsigned char c = normalize_char(raw, alphabet);
-    ++coded.characters_read;
-    phrase += static_cast<char>(c);
-    if (const int equal = highest_equal(); equal != 0) {
-      pending = entry[equal].code_word.view();
-      return;
-    }
-    coded.file += pending;
-    coded.bits_written += static_cast<std::int64_t>(pending.size());
-    dictionary->entry[round[phrases_stored++ % round.size()]].phrase.assign(phrase);
-    phrase = std::string(1, static_cast<char>(c));
-    pending = entry[highest_equal()].code_word.view();
-  };
-
-  // The current phrase runs on across a line end; only the output breaks.
-  for (const std::string& line : test_support::dos_lines(text)) {
-    for (const char c : line) code_char(static_cast<unsigned char>(c));
-    coded.file += "\r\n";
-  }
-  coded.file += pending;
-  coded.bits_written += static_cast<std::int64_t>(pending.size());
-  return coded;
-}
+using dictionary_reference::CodedText;
+using dictionary_reference::reference_code;
 
 class FastCoder {
  public:

@@ -10,35 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "code_building.h"
-#include "coding_core/huffman.h"
-#include "coding_core/symbol_census.h"
-#include "runtime/real.h"
+#include "reference_coder.h"
 
 namespace {
 
 using coding_core::kAlphabetSize;
 using window_coder::CountsOfWindow;
-
-// The items huffman_code gives rows 1..m of the window's sorted counts.
-void reference_items(const CountsOfWindow& counts, int n, int m, std::uint8_t* items) {
-  coding_core::SymbolTable table;
-  coding_core::reset_symbol_table(table);
-  int row = 0;
-  for (int count = n; count >= 1; --count) {
-    for (int same = 0; same < counts.symbols_with[count]; ++same) {
-      table.rows[++row].probability = static_cast<long double>(count) / static_cast<long double>(n);
-    }
-  }
-  if (row < m) table.rows[++row].probability = 0;
-  coding_core::CodeBook book;
-  coding_core::fill_code_book(book, ' ');
-  coding_core::huffman_code(table, book, m);
-  for (int r = 1; r <= m; ++r) {
-    std::uint32_t word = 0;
-    for (int i = 1; i <= book.lengths[r]; ++i) word = word << 1 | (book.words[r][i] == '1' ? 1 : 0);
-    items[r] = window_coder::item_of(word, static_cast<std::uint32_t>(book.lengths[r]));
-  }
-}
 
 struct Walk {
   static constexpr int kAllUpTo = 30;
@@ -74,7 +51,7 @@ struct Walk {
       std::uint8_t built[kAlphabetSize + 1] = {};
       std::uint8_t expected[kAlphabetSize + 1] = {};
       window_coder::build_items(counts, n, m, built);
-      reference_items(counts, n, m, expected);
+      window_reference::reference_items(counts, n, m, expected);
       for (int r = 1; r <= m; ++r) {
         if (built[r] == expected[r] || !first_difference.empty()) continue;
         first_difference = "n = " + std::to_string(n) + ", m = " + std::to_string(m) + ", row " + std::to_string(r);

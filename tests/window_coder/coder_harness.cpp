@@ -1,6 +1,6 @@
 #include "coder_harness.h"
 
-#include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "reference_coder.h"
@@ -29,6 +29,23 @@ const Folder& folder() {
   return the_folder;
 }
 
+// The state record of one coding, made anew in the same storage every time:
+// a fresh allocation of its some hundred kilobytes would cost more than the
+// coding of a short text (the fuzz target codes thousands a second).
+class FreshState {
+ public:
+  FreshState() : state_(new (storage_) WindowState()) {}
+  ~FreshState() { state_->~WindowState(); }
+  FreshState(const FreshState&) = delete;
+  FreshState& operator=(const FreshState&) = delete;
+  WindowState* operator->() const { return state_; }
+  WindowState& operator*() const { return *state_; }
+
+ private:
+  alignas(WindowState) static inline unsigned char storage_[sizeof(WindowState)];
+  WindowState* state_;
+};
+
 Coded finish(WindowState& state, window_coder::FillOutcome fill) {
   state.input.close();
   state.output.commit();
@@ -41,7 +58,7 @@ Coded finish(WindowState& state, window_coder::FillOutcome fill) {
 
 Coded code_text(const std::string& text, int n, Coder coder) {
   test_support::write_file(folder().file("in.txt"), text);
-  auto state = std::make_unique<WindowState>();
+  FreshState state;
   state->window_length = n;
   if (!state->input.open(folder().file("in.txt"))) throw std::runtime_error("cannot open the test input");
   state->output_file.create(folder().file("out.txt"));
@@ -52,7 +69,7 @@ Coded code_text(const std::string& text, int n, Coder coder) {
 }
 
 Coded code_step(const std::string& window, char next, char step_mode, std::int64_t words_on_line, StepCoder step) {
-  auto state = std::make_unique<WindowState>();
+  FreshState state;
   state->window_length = static_cast<int>(window.size());
   for (std::size_t i = 0; i < window.size(); ++i) state->window[i + 1] = static_cast<unsigned char>(window[i]);
   state->window[window.size() + 1] = static_cast<unsigned char>(next);

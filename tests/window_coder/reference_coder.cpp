@@ -117,4 +117,24 @@ window_coder::FillOutcome reference_code_text(WindowState& state) {
   }
 }
 
+void reference_items(const window_coder::CountsOfWindow& counts, int n, int m, std::uint8_t* items) {
+  SymbolTable rows;
+  reset_symbol_table(rows);
+  int row = 0;
+  for (int count = n; count >= 1; --count) {
+    for (int same = 0; same < counts.symbols_with[count]; ++same) {
+      rows.rows[++row].probability = static_cast<long double>(count) / static_cast<long double>(n);
+    }
+  }
+  if (row < m) rows.rows[++row].probability = 0;
+  CodeBook words;
+  fill_code_book(words, ' ');
+  huffman_code(rows, words, m);
+  for (int r = 1; r <= m; ++r) {
+    std::uint32_t word = 0;
+    for (int i = 1; i <= words.lengths[r]; ++i) word = word << 1 | (words.words[r][i] == '1' ? 1 : 0);
+    items[r] = window_coder::item_of(word, static_cast<std::uint32_t>(words.lengths[r]));
+  }
+}
+
 }  // namespace window_reference

@@ -4,6 +4,9 @@
 // the census, the sort and the code built from nothing for every step. The
 // program carries its statistics from step to step and reuses codes; the
 // tests hold it to this one.
+#include <cstdint>
+
+#include "code_building.h"
 #include "window_coder.h"
 
 namespace window_reference {
@@ -13,5 +16,11 @@ void reference_code_window_step(window_coder::WindowState& state);
 
 // The first fill and every step over the open input, into the open output.
 window_coder::FillOutcome reference_code_text(window_coder::WindowState& state);
+
+// The items huffman_code over reals gives rows 1..m of a window of n
+// characters whose symbols have the counts `counts` (with the escape row of
+// count 0 when m is one more than the symbols counted): what build_items must
+// give.
+void reference_items(const window_coder::CountsOfWindow& counts, int n, int m, std::uint8_t* items);
 
 }  // namespace window_reference
