@@ -6,8 +6,10 @@
 //     { status, files, error }
 //   factory      the module's loader (NAME_module)
 //   wasmModule   its compiled WebAssembly.Module (compiled once, run often)
-//   options.files         Map of path -> Uint8Array, or null for a folder
-//                         (paths relative to the program's folder, "/" between parts)
+//   options.files         Map of path -> Uint8Array, null for a folder, or
+//                         { link: TARGET } for a symbolic link (paths relative
+//                         to the program's folder, "/" between parts; TARGET
+//                         as the link holds it)
 //   options.args          the program's arguments
 //   options.readConsole(size)       -> Promise of a Uint8Array (empty at the
 //                                      end of input) or null on an error
@@ -29,6 +31,10 @@
 
   const kFolder = "/work";
 
+  function isLink(entry) {
+    return entry !== null && typeof entry === "object" && typeof entry.link === "string";
+  }
+
   function fill(FS, files) {
     FS.mkdir(kFolder);
     // Folders first, shortest first, so that every parent exists.
@@ -37,8 +43,12 @@
       if (files.get(path) === null) FS.mkdir(kFolder + "/" + path);
     }
     for (const path of paths) {
-      const bytes = files.get(path);
-      if (bytes !== null) FS.writeFile(kFolder + "/" + path, bytes);
+      const entry = files.get(path);
+      if (entry !== null && !isLink(entry)) FS.writeFile(kFolder + "/" + path, entry);
+    }
+    for (const path of paths) {
+      const entry = files.get(path);
+      if (isLink(entry)) FS.symlink(entry.link, kFolder + "/" + path);
     }
     FS.chdir(kFolder);
   }
@@ -56,6 +66,11 @@
           visit(path);
         } else if (FS.isFile(mode)) {
           files.set(path, fileBytes(kFolder + "/" + path));
+        } else if (FS.isLink(mode)) {
+          // FS.readlink would give the path the link resolves to; the
+          // file system's own call gives what the link holds.
+          const node = FS.lookupPath(kFolder + "/" + path).node;
+          files.set(path, { link: node.node_ops.readlink(node) });
         }
       }
     };
@@ -121,5 +136,5 @@
     return reason !== null && typeof reason === "object" && reason.name === "ExitStatus";
   }
 
-  return { runProgram, isExitStatus };
+  return { runProgram, isExitStatus, isLink };
 });

@@ -1,7 +1,8 @@
 # The browser build's tests. Their drivers are native: a native build of the
 # whole project in build/wasm/native, configured so that every end-to-end case
 # runs the site's module of its program through scripts/run-wasm, and so that
-# cases a browser cannot hold (links, a full disk) are shown as skipped.
+# cases a browser cannot hold (a full disk, names that are not Unicode text)
+# are shown as skipped.
 include(ExternalProject)
 set(CODING_NATIVE_DIR ${CMAKE_BINARY_DIR}/native)
 set(native_targets e2e_tests real_terms extended_ops ${CODING_WEB_PROGRAMS})
