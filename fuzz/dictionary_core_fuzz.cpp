@@ -58,7 +58,9 @@ CodedText program_code(const std::string& text, TextLanguage language, int dicti
 }  // namespace
 
 // Long enough for phrases that grow to their 120-character cut, which takes
-// some 7300 characters of one letter (the seed long_phrases).
+// some 7300 characters of one letter. The seeds are short: libFuzzer lets
+// its inputs grow from their length, and a run of a few hundred characters
+// takes a fraction of the time of one of thousands.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz_support::prepare_core_target(argc, argv, 8192);
   return 0;
