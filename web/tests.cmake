@@ -34,6 +34,12 @@ foreach(program ${CODING_WEB_PROGRAMS})
   set_tests_properties(e2e_wasm_${program} PROPERTIES ENVIRONMENT "${wasm_test_environment}")
 endforeach()
 
+# run-wasm when a file cannot be written back: one line and status 1 (the
+# cases cannot set the limit on a file's size that makes the write fail).
+add_test(NAME wasm_write_back_failure
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/write_back_test.sh ${CMAKE_SOURCE_DIR}/scripts/run-wasm)
+set_tests_properties(wasm_write_back_failure PROPERTIES ENVIRONMENT "${wasm_test_environment}")
+
 # The stored results of logl and expl, against the native build's.
 set(CODING_TEST_MODULES_DIR ${CMAKE_BINARY_DIR}/test_modules)
 add_executable(real_terms ${CMAKE_SOURCE_DIR}/tests/real_terms/real_terms.cpp)
