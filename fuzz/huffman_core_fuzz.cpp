@@ -40,12 +40,15 @@ const Scratch& scratch() {
     if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) std::abort();
     ::close(fd);
     s.console = STDOUT_FILENO;
-    std::atexit([] {
-      runtime::console_flush();
-      test_support::remove_tree(scratch().folder);
-    });
     return s;
   }();
+  // Registered once `made` is complete, so that it runs before `made` is
+  // destroyed.
+  static const bool removed_at_exit = std::atexit([] {
+    runtime::console_flush();
+    test_support::remove_tree(scratch().folder);
+  }) == 0;
+  (void)removed_at_exit;
   return made;
 }
 
