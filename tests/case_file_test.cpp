@@ -113,6 +113,9 @@ TEST_F(CaseFolder, MistakesInACaseFileNameTheirLine) {
       {"a bad escape in a row", "@case a {answer}\n@row \\q\n@end\n", "p.cases:2: unknown escape"},
       {"a bad escape in a file name", "@case a\n@file \\x4\n@end\n", "p.cases:2: short \\x escape"},
       {"a missing @end", "@case a\n@stdin\nx\n", "p.cases:3: the last case has no @end"},
+      {"a file-size limit where none can be set", "@case a\n@file-size-limit 100\n@skip-on windows: none\n@end\n",
+       "p.cases:1: a case with @file-size-limit runs on Linux only"},
+      {"a file-size limit of no bytes", "@case a\n@file-size-limit 0\n@end\n", "p.cases:2: @file-size-limit needs"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);

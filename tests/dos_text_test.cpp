@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,7 @@ TEST_F(DosTextTest, LineViewsAndBufferedTextAcrossRefills) {
       buffered.append(reinterpret_cast<const char*>(part.data()), part.size());
     }
     EXPECT_EQ(buffered, bytes.substr(0, bytes.find('\x1A')));
+    EXPECT_EQ(reader.ended_at_mark(), bytes.find('\x1A') != std::string::npos);
   }
 }
 
@@ -133,6 +135,38 @@ TEST_F(DosTextTest, FoldersAndMissingFilesDoNotOpen) {
   EXPECT_FALSE(reader.open(folder_));
   EXPECT_FALSE(reader.open(folder_ + "/missing.txt"));
   EXPECT_FALSE(reader.open(std::string("text\0.txt", 9)));
+  EXPECT_FALSE(reader.open(""));
+}
+
+// Until it closes, a writer leaves the file of its name as it was and adds
+// nothing under that name; one that is discarded leaves no trace at all.
+TEST_F(DosTextTest, AWriterPutsItsFileInPlaceOnlyWhenItCloses) {
+  const std::string path = folder_ + "/out.txt";
+  const auto names = [this] {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) found.push_back(entry.path().filename().string());
+    return found;
+  };
+  for (const bool earlier : {true, false}) {
+    SCOPED_TRACE(earlier ? "an earlier file of the name" : "no file of the name");
+    if (earlier) test_support::write_file(path, "old\r\n");
+    runtime::TextWriter writer;
+    writer.create(path);
+    writer.write(std::string(200000, '1'));
+    writer.discard();
+    EXPECT_EQ(names(), earlier ? std::vector<std::string>{"out.txt"} : std::vector<std::string>{});
+    if (earlier) {
+      EXPECT_EQ(test_support::read_file(path), "old\r\n");
+    }
+
+    writer.create(path);
+    writer.write(std::string(200000, '0'));
+    EXPECT_EQ(test_support::read_file(path), earlier ? "old\r\n" : "");
+    writer.close();
+    EXPECT_EQ(names(), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(test_support::read_file(path), std::string(200000, '0'));
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(DosTextTest, WriterEndsLinesWithCrLf) {
@@ -183,6 +217,7 @@ TEST(DosTextDeathTest, AnOutputThatCannotBeCreatedIsFatal) {
 }
 
 TEST(DosTextName, SuffixIsAppendedWhole) {
+  EXPECT_EQ(runtime::text_file_path(""), "");
   EXPECT_EQ(runtime::text_file_path("a"), "a.txt");
   EXPECT_EQ(runtime::text_file_path("a.txt"), "a.txt.txt");
   EXPECT_EQ(runtime::text_file_path(std::string(255, 'n')), std::string(255, 'n') + ".txt");

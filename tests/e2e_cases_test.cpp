@@ -37,6 +37,7 @@ class CaseRun : public testing::Test {
     options.arguments = expected_.arguments;
     options.files = expected_.input_files;
     options.input = expected_.input;
+    options.file_size_limit = expected_.file_size_limit;
     const ExpectedRun& expected = expected_;
     options.prepare = [&expected](const std::string& folder) {
       for (const std::string& name : expected.folders) ASSERT_TRUE(test_support::make_folder(folder + "/" + name));

@@ -197,7 +197,7 @@ ConsoleInput& console_input() {
 std::string read_name() {
   console_flush();
   std::string line;
-  console_input().read_line(line);
+  if (!console_input().read_line(line)) fatal_end_of_input_at_name();
   return line;
 }
 

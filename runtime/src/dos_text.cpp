@@ -14,16 +14,43 @@ constexpr unsigned char kCarriageReturn = 13;
 constexpr unsigned char kLineFeed = 10;
 constexpr unsigned char kEndOfText = 26;
 
-// A name holding a NUL byte can name no file: the system would see only the
-// part before it.
+// An empty name names no file, and neither does one holding a NUL byte: the
+// system would see only the part before it.
 bool usable_path(const std::string& path) {
-  if (path.find('\0') == std::string::npos) return true;
-  errno = EINVAL;  // the system would take the name only up to the zero byte
+  if (!path.empty() && path.find('\0') == std::string::npos) return true;
+  errno = EINVAL;
   return false;
+}
+
+// The writers whose fresh file has not yet taken its name. A program has one
+// open at a time; the slots are plain pointers, which no exit destroys.
+constexpr int kWriterSlots = 4;
+TextWriter* open_writers[kWriterSlots] = {};
+
+void note_open_writer(TextWriter* writer) {
+  for (TextWriter*& slot : open_writers) {
+    if (slot == nullptr) {
+      slot = writer;
+      return;
+    }
+  }
+}
+
+void forget_open_writer(TextWriter* writer) {
+  for (TextWriter*& slot : open_writers) {
+    if (slot == writer) slot = nullptr;
+  }
 }
 }  // namespace
 
+void discard_open_writers() {
+  for (TextWriter* writer : open_writers) {
+    if (writer != nullptr) writer->discard();
+  }
+}
+
 std::string text_file_path(std::string_view typed_name) {
+  if (typed_name.empty()) return {};
   std::string path(typed_name);
   path += ".txt";
   return path;
@@ -39,7 +66,7 @@ bool TextReader::open(const std::string& path) {
   fd_ = fd;
   path_ = path;
   position_ = filled_ = 0;
-  text_ended_ = false;
+  text_ended_ = ended_at_mark_ = false;
   // A file that cannot be read at all counts as one that cannot be opened;
   // only a read error after the first successful read is fatal.
   if (read_more() < 0) {
@@ -64,7 +91,7 @@ long TextReader::read_more() {
   filled_ += static_cast<std::size_t>(got);
   if (const void* mark = std::memchr(buffer_ + start, kEndOfText, filled_ - start)) {
     filled_ = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - buffer_);
-    text_ended_ = true;
+    text_ended_ = ended_at_mark_ = true;
   }
   return got;
 }
@@ -171,18 +198,25 @@ void TextReader::read_text_line(LineBuffer& line) {
   line.length = static_cast<int>(view.size());
 }
 
-TextWriter::~TextWriter() {
-  if (fd_ >= 0) platform::close_file(fd_);
-}
+TextWriter::~TextWriter() { discard(); }
 
 void TextWriter::create(const std::string& path) {
   path_ = path;
   filled_ = 0;
   if (!usable_path(path)) fatal_cannot_create(path);
-  const int fd = platform::create_for_writing(path);
+  const int fd = platform::open_output(path, fresh_, target_);
   if (fd < 0) fatal_cannot_create(path);
   fd_ = fd;
   written_ = reserved_ = 0;
+  if (!fresh_.empty()) note_open_writer(this);
+}
+
+void TextWriter::discard() {
+  if (fd_ >= 0) platform::close_file(fd_);
+  fd_ = -1;
+  if (!fresh_.empty()) platform::remove_file(fresh_);
+  fresh_.clear();
+  forget_open_writer(this);
 }
 
 void TextWriter::reserve_blocks(std::uint64_t end) {
@@ -234,6 +268,10 @@ void TextWriter::close() {
   const bool closed = platform::close_file(fd_);
   fd_ = -1;
   if (!closed) fatal_write_error(path_);
+  // Only a file written whole takes the name.
+  if (!fresh_.empty() && !platform::put_in_place(fresh_, target_)) fatal_write_error(path_);
+  fresh_.clear();
+  forget_open_writer(this);
 }
 
 }  // namespace runtime

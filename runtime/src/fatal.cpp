@@ -7,6 +7,7 @@
 #include "platform.h"
 #include "runtime/console.h"
 #include "runtime/cp866.h"
+#include "runtime/dos_text.h"
 #include "runtime/error_reason.h"
 
 namespace runtime {
@@ -18,6 +19,8 @@ namespace {
 [[noreturn]] void fatal_about_file(std::string_view utf8_text, std::string_view file_name, int error,
                                    FileAction action) {
   std::string message = to_cp866(utf8_text);
+  // An empty name is said as none: "не удаётся создать файл: недопустимое имя".
+  if (file_name.empty()) message.pop_back();
   message += typed_name_for(Stream::error, file_name);
   const std::string reason = error_reason(error, action);
   if (!reason.empty()) message += ": " + reason;
@@ -29,6 +32,8 @@ bool reporting = false;
 }  // namespace
 
 void fatal_error(std::string_view cp866_message) {
+  // An output being written is left unwritten: the folder keeps what it held.
+  discard_open_writers();
   if (!reporting) {
     reporting = true;  // a failing flush must not report a second time
     console_flush();
@@ -52,6 +57,9 @@ void fatal_write_error(std::string_view file_name) {
 void fatal_invalid_number() { fatal_error(to_cp866("Ошибка: введено не целое число")); }
 void fatal_end_of_input() {
   fatal_error(to_cp866("Ошибка: ввод закончился, а число не введено"));
+}
+void fatal_end_of_input_at_name() {
+  fatal_error(to_cp866("Ошибка: ввод закончился, а имя файла не введено"));
 }
 void fatal_real_too_large() {
   fatal_error(to_cp866("Ошибка: вещественное число слишком велико"));

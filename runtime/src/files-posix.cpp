@@ -5,11 +5,26 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 
+#include "fresh_file-posix.h"
 #include "platform.h"
 #include "runtime/file_identity.h"
 
 namespace runtime::platform {
+
+namespace {
+
+int open_retried(const std::string& path, int flags, mode_t mode = 0) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
 
 int open_for_reading(const std::string& path) {
   int fd = -1;
@@ -26,13 +41,59 @@ int open_for_reading(const std::string& path) {
   return fd;
 }
 
-int create_for_writing(const std::string& path) {
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+int create_for_writing(const std::string& path) { return open_retried(path, O_WRONLY | O_CREAT | O_TRUNC, 0666); }
+
+int open_output(const std::string& path, std::string& fresh, std::string& target) {
+  // Past a limit on a file's size (ulimit -f) a write then fails with EFBIG
+  // and is reported, instead of a signal ending the program with its fresh
+  // file left behind.
+#ifdef SIGXFSZ
+  static const bool size_signal_ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+  static_cast<void>(size_signal_ignored);
+#endif
+  fresh.clear();
+  target = path;
+  struct stat link {};
+  const bool named = ::lstat(path.c_str(), &link) == 0;
+  struct stat status {};
+  const bool plain = ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  // A device, a pipe, a folder or a dangling link is opened as it is, and
+  // refused as it always was.
+  if (named && !plain) return create_for_writing(path);
+  mode_t mode = new_file_mode();
+  if (plain) {
+    // Refused where emptying it would be (a read-only file); the new content
+    // keeps the file's mode.
+    const int probe = open_retried(path, O_WRONLY);
+    if (probe < 0) return -1;
+    ::close(probe);
+    mode = status.st_mode & 0777;
+    if (S_ISLNK(link.st_mode)) {
+      char* reached = ::realpath(path.c_str(), nullptr);
+      if (reached == nullptr) return -1;
+      target = reached;
+      std::free(reached);
+    }
+  } else {
+    // Refused where creating it would be (a missing folder, a name too long
+    // or one the system cannot hold); nothing is left of the try.
+    const int probe = open_retried(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (probe < 0) return -1;
+    ::close(probe);
+    ::unlink(path.c_str());
+  }
+  const int fd = create_fresh_beside(target, mode, fresh);
+  if (fd >= 0 || !plain || (errno != EACCES && errno != EPERM)) return fd;
+  // A folder that takes no new file while the file itself may be written (a
+  // folder of someone else's): the file is written in place, the one way left.
+  fresh.clear();
+  target = path;
+  return create_for_writing(path);
 }
+
+bool put_in_place(const std::string& fresh, const std::string& target) { return move_into_place(fresh, target); }
+
+void remove_file(const std::string& path) { ::unlink(path.c_str()); }
 
 long read_some(int fd, void* buffer, std::size_t size) {
   for (;;) {
@@ -78,6 +139,11 @@ bool same_existing_file(const std::string& first, const std::string& second) {
   struct stat b {};
   if (::stat(first.c_str(), &a) != 0 || ::stat(second.c_str(), &b) != 0) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool is_plain_file(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 }  // namespace runtime

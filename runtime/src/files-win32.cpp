@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform.h"
+#include "fresh_file-win32.h"
 #include "runtime/file_identity.h"
 #include "names-win32.h"
 #include "text-win32.h"
@@ -126,6 +127,52 @@ int create_for_writing(const std::string& path) {
   return descriptor_of(handle, _O_WRONLY);
 }
 
+int open_output(const std::string& path, std::string& fresh, std::string& target) {
+  fresh.clear();
+  target = path;
+  if (part_too_long(path)) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  if (!windows_can_hold(path)) {
+    errno = EINVAL;
+    return -1;
+  }
+  const std::wstring wide = wide_from_cp866(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  // A folder is refused as it always was.
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return create_for_writing(path);
+  // Refused where writing the file itself would be (a read-only file, a
+  // missing folder); a file made only to find that out is removed again.
+  HANDLE probe = open_handle(path, GENERIC_WRITE, exists ? OPEN_EXISTING : CREATE_NEW);
+  if (probe == INVALID_HANDLE_VALUE) return -1;
+  ::CloseHandle(probe);
+  if (!exists) ::DeleteFileW(wide.c_str());
+  std::wstring fresh_wide;
+  HANDLE handle = create_fresh_beside(wide, fresh_wide);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = errno_of(::GetLastError(), {});
+    return -1;
+  }
+  // The fresh name is the target's folder, CP866 already, and ASCII.
+  const int fd = descriptor_of(handle, _O_WRONLY);
+  if (fd < 0) {
+    ::DeleteFileW(fresh_wide.c_str());
+    return -1;
+  }
+  fresh = cp866_from_wide(fresh_wide);
+  return fd;
+}
+
+bool put_in_place(const std::string& fresh, const std::string& target) {
+  if (move_into_place(wide_from_cp866(fresh), wide_from_cp866(target))) return true;
+  errno = errno_of(::GetLastError(), {});
+  return false;
+}
+
+void remove_file(const std::string& path) { ::DeleteFileW(wide_from_cp866(path).c_str()); }
+
 long read_some(int fd, void* buffer, std::size_t size) {
   HANDLE handle = handle_of(fd);
   DWORD got = 0;
@@ -195,6 +242,15 @@ bool same_existing_file(const std::string& first, const std::string& second) {
   if (!file_identity(first, a) || !file_identity(second, b)) return false;
   return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
          a.nFileIndexLow == b.nFileIndexLow;
+}
+
+bool is_plain_file(const std::string& path) {
+  // Only a file on a disk opens here (open_handle), and a folder does not
+  // open without a flag of its own.
+  HANDLE handle = platform::open_handle(path, 0, OPEN_EXISTING);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(handle);
+  return true;
 }
 
 }  // namespace runtime

@@ -29,6 +29,23 @@ int open_for_reading(const std::string& path);
 // errno telling why, when that cannot be done.
 int create_for_writing(const std::string& path);
 
+// Opens the output `path` to be written whole. An output that is a plain
+// file, or a name that names nothing yet, is written into a fresh file in
+// the same folder, named in `fresh`, which put_in_place then moves onto
+// `target` (the file `path` reaches, a symbolic link followed): until then
+// the old file stays as it was, and no new one is there. Anything else (a
+// device, a pipe) is written directly, `fresh` left empty. The refusals are
+// those that creating the file itself would meet (a folder, a read-only file,
+// a missing folder, a name the system cannot hold), found before anything is
+// written and leaving nothing behind: -1, with errno telling why.
+int open_output(const std::string& path, std::string& fresh, std::string& target);
+
+// Moves the written fresh file onto its target; false, with errno telling why.
+bool put_in_place(const std::string& fresh, const std::string& target);
+
+// Removes a file; nothing is said when it cannot be done.
+void remove_file(const std::string& path);
+
 // Reads up to `size` bytes: the count read, 0 at the end of the file, or -1
 // on an error (errno telling why). An interrupted call is retried.
 long read_some(int fd, void* buffer, std::size_t size);

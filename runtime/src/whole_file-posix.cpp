@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
+#include "fresh_file-posix.h"
 #include "runtime/file_identity.h"
 #include "runtime/whole_file.h"
 
@@ -40,13 +40,6 @@ bool write_device(const std::string& path, std::string_view bytes, int& error) {
     return false;
   }
   return written;
-}
-
-// The mode a newly created file gets, as the user's umask allows.
-mode_t file_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -110,21 +103,21 @@ bool write_whole_file(const std::string& path, std::string_view bytes, Overwrite
       break;
     case PathKind::missing: break;
   }
-  std::string partial = path + ".partial-XXXXXX";
-  const int fd = ::mkstemp(partial.data());
+  std::string partial;
+  const int fd = platform::create_fresh_beside(path, platform::new_file_mode(), partial);
   if (fd < 0) {
     error = errno;
     return false;
   }
   // The data is on the disk before the name is moved, so that a full disk
   // shows up here and not after the old file is gone.
-  bool done = ::fchmod(fd, file_mode()) == 0 && write_everything(fd, bytes) && ::fsync(fd) == 0;
+  bool done = write_everything(fd, bytes) && ::fsync(fd) == 0;
   error = errno;
   if (::close(fd) != 0 && done && errno != EINTR) {
     done = false;
     error = errno;
   }
-  if (done && ::rename(partial.c_str(), path.c_str()) != 0) {
+  if (done && !platform::move_into_place(partial, path)) {
     done = false;
     error = errno;
   }

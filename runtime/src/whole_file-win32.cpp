@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 
+#include "fresh_file-win32.h"
 #include "runtime/whole_file.h"
 #include "names-win32.h"
 #include "text-win32.h"
@@ -123,11 +124,11 @@ bool write_whole_file(const std::string& path, std::string_view bytes, Overwrite
     error = EEXIST;
     return false;
   }
-  const std::string partial =
-      kind == PathKind::device ? path : path + ".partial-" + std::to_string(::GetCurrentProcessId());
-  const HANDLE file = ::CreateFileW(wide(partial).c_str(), GENERIC_WRITE, 0, nullptr,
-                                    kind == PathKind::device ? OPEN_EXISTING : CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  std::wstring partial;
+  const HANDLE file = kind == PathKind::device
+                          ? ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr)
+                          : platform::create_fresh_beside(wide(path), partial);
   if (file == INVALID_HANDLE_VALUE) {
     error = errno_of(::GetLastError());
     return false;
@@ -138,11 +139,11 @@ bool write_whole_file(const std::string& path, std::string_view bytes, Overwrite
   if (!done) error = errno_of(::GetLastError());
   ::CloseHandle(file);
   if (kind == PathKind::device) return done;
-  if (done && !::MoveFileExW(wide(partial).c_str(), wide(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (done && !platform::move_into_place(partial, wide(path))) {
     done = false;
     error = errno_of(::GetLastError());
   }
-  if (!done) ::DeleteFileW(wide(partial).c_str());
+  if (!done) ::DeleteFileW(partial.c_str());
   return done;
 }
 

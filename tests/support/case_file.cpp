@@ -147,6 +147,7 @@ struct WrittenCase {
   std::vector<std::string> skip_on;
   std::string skip_reason;
   std::vector<Line> arguments;
+  std::uint64_t file_size_limit = 0;
 };
 
 class CaseFileReader {
@@ -221,6 +222,12 @@ class CaseFileReader {
       text_block(rest_after(line, "@text"));
     } else if (starts_with(line, "@args")) {
       written_.arguments.push_back({number_, rest_after(line, "@args")});
+    } else if (starts_with(line, "@file-size-limit")) {
+      const std::string limit = rest_after(line, "@file-size-limit");
+      if (limit.empty() || limit.find_first_not_of("0123456789") != std::string::npos || std::stoull(limit) == 0) {
+        fail(number_, "@file-size-limit needs a number of bytes above 0");
+      }
+      written_.file_size_limit = std::stoull(limit);
     } else if (starts_with(line, "@skip-on")) {
       skip_on(rest_after(line, "@skip-on"));
     } else if (starts_with(line, "@row")) {
@@ -271,6 +278,13 @@ class CaseFileReader {
   }
 
   void finish() {
+    // The limit is the runner's, set on the program it starts: where that is
+    // a launcher (the browser build's) or no such limit exists, it cannot hold.
+    if (written_.file_size_limit != 0 &&
+        (std::count(written_.skip_on.begin(), written_.skip_on.end(), "windows") == 0 ||
+         std::count(written_.skip_on.begin(), written_.skip_on.end(), "wasm") == 0)) {
+      fail(written_.number, "a case with @file-size-limit runs on Linux only: it needs @skip-on windows wasm");
+    }
     const std::size_t slot = written_.name.find("{answer}");
     if (written_.rows.empty()) {
       if (slot != std::string::npos) fail(written_.number, "a case named with {answer} needs @row lines");
@@ -303,6 +317,7 @@ class CaseFileReader {
     run.exit_status = written_.exit_status;
     run.skip_on = written_.skip_on;
     run.skip_reason = written_.skip_reason;
+    run.file_size_limit = written_.file_size_limit;
     auto name = [&](const Line& line) {
       try {
         return decode_name(line.text, values);

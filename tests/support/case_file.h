@@ -20,6 +20,9 @@
 //   @text x.txt utf-8 lf         an input file in another encoding (utf-8,
 //                                cp1251, koi8-r, cp866) whose lines end in lf,
 //                                crlf, cr or none; \xHH stays a raw byte
+//   @file-size-limit 4096        every file the program writes is limited to so
+//                                many bytes (RLIMIT_FSIZE, which Linux alone
+//                                has): a write past it fails as on a full disk
 //   @end                         ends the case
 //
 // Lines between cases, and lines of a case before its first block, are notes.
@@ -41,6 +44,7 @@
 //
 // After the run the folder must hold exactly the input files (unchanged unless
 // an @expect names them), the folders and links made, and the expected files.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -63,6 +67,7 @@ struct ExpectedRun {
   std::vector<std::string> skip_on;  // platforms the case cannot run on
   std::string skip_reason;
   std::vector<std::string> arguments;
+  std::uint64_t file_size_limit = 0;  // 0: none
 };
 
 // Parses one cases file; throws std::runtime_error with the line on a mistake.

@@ -189,6 +189,7 @@ std::uint64_t allocated_size(const std::string& path) {
 std::string always_full_device() { return {}; }
 
 ProgramRun run_program(const std::string& binary, const RunOptions& options) {
+  if (options.file_size_limit != 0) throw std::runtime_error("Windows has no limit on the size of a process's files");
   ProgramRun run;
   const std::string folder = make_temp_folder();
   for (const auto& [name, bytes] : options.files) write_file(folder + "/" + name, bytes);

@@ -35,6 +35,9 @@ struct RunOptions {
   std::string output_file;
   // ... or to a pipe whose reader has already gone away.
   bool output_reader_gone = false;
+  // The most bytes a file the program writes may hold (0: no limit). Only
+  // POSIX systems have such a limit; elsewhere asking for one throws.
+  std::uint64_t file_size_limit = 0;
 };
 
 // The path of a program built by this project, e.g. program_path("entropy_meter").

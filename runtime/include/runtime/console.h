@@ -80,7 +80,8 @@ class ConsoleInput {
 ConsoleInput& console_input();
 
 // The dialogue's reads, with the programs' rules for the end of input.
-// A name read at the end of input is the empty string.
+// A name awaited at the end of input is fatal, as a number is; an empty
+// answer is the empty name (which names no file, text_file_path).
 std::string read_name();
 // A number awaited at the end of input, or an invalid one, is fatal.
 std::int64_t read_whole_number();

@@ -61,6 +61,11 @@ class TextReader {
   // end of the text). Lets a caller look at every character of a long line.
   std::size_t read_line_stretch(unsigned char* out, std::size_t capacity);
 
+  // True once the text has been found to end at a byte 26 (the file may go
+  // on after it): a caller that must see every byte of the file knows then
+  // that the text did not show them all.
+  bool ended_at_mark() const { return ended_at_mark_; }
+
  private:
   int peek_byte();  // -1 at the end of the text
   // Moves the unread bytes to the front of the buffer and reads after them;
@@ -80,11 +85,18 @@ class TextReader {
   // just before the text's byte 26 (which is kept out of the buffer, so that
   // the byte is looked for once per read instead of once per line).
   bool text_ended_ = false;
+  bool ended_at_mark_ = false;
   LineBuffer long_line_;  // the kept part of a line longer than 255
 };
 
 // Writes a text file through a buffer; line ends are CR LF. Creating an
 // output that cannot be created, and any failed write, is fatal.
+//
+// A plain file is written whole or not at all: the bytes go into a fresh file
+// beside it, which takes the file's name when close() has written them all.
+// A write that fails, or a program that ends at once, leaves the folder as it
+// was: an earlier file of the name kept, no new file, no fresh one. (A device
+// or a pipe is written directly; there is nothing there to keep.)
 class TextWriter {
  public:
   TextWriter() = default;
@@ -92,7 +104,8 @@ class TextWriter {
   TextWriter& operator=(const TextWriter&) = delete;
   ~TextWriter();
 
-  // Creates (or empties) the file; fatal when it cannot be created.
+  // Opens the file to be written (an existing one is replaced when the
+  // writer closes); fatal when it cannot be created.
   void create(const std::string& path);
   void write(std::string_view bytes);
   void write_char(char c);
@@ -105,8 +118,12 @@ class TextWriter {
   static constexpr std::size_t kRoom = 1 << 16;
   char* reserve();
   void commit(std::size_t size) { filled_ += size; }
-  // Writes out what is buffered and closes the file; a failure is fatal.
+  // Writes out what is buffered, closes the file and gives it its name; a
+  // failure is fatal.
   void close();
+  // Closes without writing out and removes the fresh file: the file named
+  // stays as it was before create().
+  void discard();
   bool is_open() const { return fd_ >= 0; }
 
  private:
@@ -117,7 +134,9 @@ class TextWriter {
   void reserve_blocks(std::uint64_t end);
 
   int fd_ = -1;
-  std::string path_;
+  std::string path_;    // as given to create(), for the reports
+  std::string fresh_;   // the fresh file written, or empty when written directly
+  std::string target_;  // what the fresh file is moved onto
   // The file is written in whole pages until it is closed: the system
   // writes a file much faster so than when every write leaves a page half
   // filled.
@@ -133,8 +152,14 @@ class TextWriter {
   std::uint64_t reserved_ = 0;
 };
 
+// Discards every TextWriter still open: the one error path calls it before
+// the program ends at once, so that no fresh file is left behind.
+void discard_open_writers();
+
 // The name of the file a typed name stands for: the name with ".txt" appended
-// in full, whatever its length.
+// in full, whatever its length. An empty name is no name: it stands for the
+// empty path, which opens nothing (a reader finds no file) and creates nothing
+// (a writer is refused it as an invalid name).
 std::string text_file_path(std::string_view typed_name);
 
 }  // namespace runtime
