@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "coded_file.h"
 #include "phrase_coding.h"
 #include "runtime/console.h"
 #include "runtime/cp866.h"
@@ -67,6 +68,13 @@ void code_text_file(TextLanguage language) {
   // Creating the output would empty the very text about to be coded.
   if (runtime::same_existing_file(input_path, texts.output_file)) {
     console_write_line(to_cp866("Выходной файл совпадает с исходным"));
+    return;
+  }
+  // A file of the output's name that is no coded file of an earlier run is
+  // a text of the user's: the run leaves it as it is.
+  if (runtime::is_plain_file(texts.output_file) && !holds_only_code_words(texts.output_file)) {
+    console_write_line(to_cp866("Файл ") + texts.output_file +
+                       to_cp866(" не является кодовым файлом и не будет заменён"));
     return;
   }
 
