@@ -8,12 +8,16 @@ namespace dictionary_coder {
 
 namespace {
 
-// Looks at every byte without a branch each, so that a large coded file of
-// an earlier run is read at about the speed of the disk.
+// Looks at every byte without a branch, in the form GCC compares sixteen at
+// a time (an || or a bool here keeps it to one), so that a large coded file
+// of an earlier run costs little more than reading it.
 bool only_code_characters(std::span<const unsigned char> text) {
-  bool foreign = false;
-  for (const unsigned char c : text) foreign |= c != '0' && c != '1' && c != '\r' && c != '\n';
-  return !foreign;
+  unsigned char foreign = 0;
+  for (const unsigned char c : text) {
+    const unsigned char above_zero = static_cast<unsigned char>(c - '0');
+    foreign |= static_cast<unsigned char>((above_zero > 1 ? 1 : 0) & (c != '\r' ? 1 : 0) & (c != '\n' ? 1 : 0));
+  }
+  return foreign == 0;
 }
 
 }  // namespace
