@@ -9,9 +9,7 @@
 # own encoding) would show as garbage there, and UTF-8 without the mark is
 # taken for the ANSI code page by Notepad before Windows 10.
 foreach(program ${KIT_PROGRAMS})
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION .)
-  endif()
+  install(TARGETS ${program} RUNTIME DESTINATION .)
 endforeach()
 install(FILES samples/english.txt samples/russian.txt samples/program.txt DESTINATION .)
 install(FILES docs/windows/README.txt DESTINATION .)

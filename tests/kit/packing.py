@@ -5,7 +5,10 @@ import glob
 import os
 import subprocess
 
-PROGRAMS = ("entropy_meter", "huffman_coder", "window_coder", "shannon_fano", "dictionary_coder", "prepare_text")
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
+# The five programs of programs.txt and prepare_text.
+with open(os.path.join(REPO, "programs.txt"), encoding="utf-8") as listed:
+    PROGRAMS = tuple(line.strip() for line in listed if line.strip() and not line.startswith("#")) + ("prepare_text",)
 SAMPLES = ("english.txt", "program.txt", "russian.txt")
 
 

@@ -17,7 +17,8 @@ BUILD = os.path.abspath(os.environ["KIT_BUILD_DIR"])
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
 SWEEP = os.path.join(REPO, "tools", "sweep")
 SAMPLE = os.path.join(REPO, "samples", "program.txt")
-PROGRAMS = ("entropy_meter", "huffman_coder", "shannon_fano", "window_coder", "dictionary_coder")
+with open(os.path.join(REPO, "programs.txt"), encoding="utf-8") as listed:
+    PROGRAMS = [line.strip() for line in listed if line.strip() and not line.startswith("#")]
 
 
 def run_sweep(text, out, build=BUILD, language="c", cwd=None):

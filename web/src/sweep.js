@@ -1,24 +1,22 @@
-// The sweep of the two adaptive coders over their parameters, as the page
-// runs it: the same runs, answers and figures as tools/sweep, and the same
-// CSV, so that a sweep made in the browser can be checked against the tool's.
-// How a program is run is the caller's: run(program, stdin) gives back what
-// it printed, so the page runs its wasm modules and a test the native ones.
+// The sweep of the two adaptive coders over their parameters: window_coder
+// for every window length, dictionary_coder for every dictionary size above
+// its alphabet's, and the three programs whose figures give the reference
+// lines. The page runs it on its wasm modules and tools/sweep on the native
+// programs; both write the CSV and draw the plots this module describes.
+// How a program is run is the caller's: run(program, stdin, job) gives back
+// what it printed.
+import {
+  DICTIONARY_CLOSING_LINE, FIGURE_LABELS, LANGUAGE_PROMPTS, LANGUAGES, LARGEST_DICTIONARY, LONGEST_WINDOW,
+  SHORT_TEXT_LINE, STOP_LINES, DOS_END_MARK, dictionarySymbol, DICTIONARY_ALPHABETS,
+} from "./program_facts.js";
 
-// The dictionary coder asks for its three texts in this order; the sweep
-// types the text for the chosen one and a name that no file has for the others.
-export const LANGUAGES = { english: 38, russian: 44, c: 65 };
-const LANGUAGE_PROMPTS = {
-  english: "Имя исходного английского файла=",
-  russian: "Имя исходного русского файла=",
-  c: "Имя исходного файла языка С=",
-};
+export { LANGUAGES, LARGEST_DICTIONARY };
 export const LANGUAGE_CAPTIONS = {
-  english: "английский алфавит, 38 символов",
-  russian: "русский алфавит, 44 символа",
-  c: "алфавит языка С, 65 символов",
+  english: `английский алфавит, ${LANGUAGES.english} символов`,
+  russian: `русский алфавит, ${LANGUAGES.russian} символа`,
+  c: `алфавит языка С, ${LANGUAGES.c} символов`,
 };
-export const WINDOW_LENGTHS = Array.from({ length: 50 }, (_, index) => index + 1);
-export const LARGEST_DICTIONARY = 256;
+export const WINDOW_LENGTHS = Array.from({ length: LONGEST_WINDOW }, (_, index) => index + 1);
 
 // The programs append ".txt" to a typed name: the text is text.txt and
 // "text" is typed.
@@ -26,18 +24,6 @@ export const TEXT_FILE = "text.txt";
 const TEXT_NAME = "text";
 const MISSING_NAME = "no-such-text";
 const CODED_NAME = "coded";
-
-// Lines with which a program ends a run it cannot complete.
-const STOP_MESSAGES = [
-  "Файл не найден",
-  "Символов в файле нет",
-  "В файле встречается только один символ - Кодирование не имеет смысла",
-  "В файле встречается только 1 символ!!! - Кодирование не имеет смысла",
-  "Длина окна не должна превышать 50",
-  "Размер словаря не должен превышать 256",
-  "Размер словаря не превышает размера алфавита. Расчет не возможен.",
-];
-const SHORT_TEXT_MESSAGE = "В файле меньше символов, чем в окне-выполнено оптимальное кодирование Хаффмана";
 const SHORT_TEXT_NOTE = "the text is shorter than the window";
 
 export class SweepError extends Error {}
@@ -50,31 +36,31 @@ function job(program, parameter, answers, figures, label, section = null) {
 }
 
 export function singleJobs() {
+  const { fileEntropy, sourceEntropy, meanCodeLength, outputEntropy, huffmanRatio } = FIGURE_LABELS;
   return [
     job("entropy_meter", null, [TEXT_NAME],
-      [["source_entropy", "Энтропия файла=", 0], ["pair_entropy", "Энтропия файла=", 1]], "entropy_meter"),
+      [["source_entropy", fileEntropy, 0], ["pair_entropy", fileEntropy, 1]], "entropy_meter"),
     job("huffman_coder", null, [TEXT_NAME, CODED_NAME],
-      [["source_entropy", "Энтропия исходного файла=", 0],
-        ["mean_code_length", "Средняя длина кодового слова=", 0],
-        ["output_entropy", "Энтропия выходного файла=", 0],
-        ["compression_ratio", "Коэффициент сжатия данных оптимальным кодом Хаффмана=", 0]],
+      [["source_entropy", sourceEntropy, 0], ["mean_code_length", meanCodeLength, 0],
+        ["output_entropy", outputEntropy, 0], ["compression_ratio", huffmanRatio, 0]],
       "huffman_coder"),
     job("shannon_fano", null, [TEXT_NAME],
-      [["source_entropy", "Энтропия исходного файла=", 0],
-        ["shannon_mean_length", "Средняя длина кодового слова=", 0],
-        ["fano_mean_length", "Средняя длина кодового слова=", 1]],
+      [["source_entropy", sourceEntropy, 0], ["shannon_mean_length", meanCodeLength, 0],
+        ["fano_mean_length", meanCodeLength, 1]],
       "shannon_fano"),
   ];
 }
 
 export function sweptJobs(language) {
   const windows = WINDOW_LENGTHS.map((length) => job("window_coder", length,
-    [TEXT_NAME, CODED_NAME, String(length)],
-    [["compression_ratio", "Коэффициент сжатия адаптивным кодом Хаффмана=", 0]],
+    [TEXT_NAME, CODED_NAME, String(length)], [["compression_ratio", FIGURE_LABELS.windowRatio, 0]],
     `window_coder with window length ${length}`));
+  // The dictionary coder asks for its three texts in turn: the text is typed
+  // for the chosen language and a name that no file has for the others, and
+  // only the chosen language's part of its output is read.
   const prompts = Object.values(LANGUAGE_PROMPTS);
   const start = LANGUAGE_PROMPTS[language];
-  const ends = [...prompts.slice(prompts.indexOf(start) + 1), "Для выхода нажмите Enter"];
+  const ends = [...prompts.slice(prompts.indexOf(start) + 1), DICTIONARY_CLOSING_LINE];
   const sizes = [];
   for (let size = LANGUAGES[language] + 1; size <= LARGEST_DICTIONARY; size++) {
     const answers = [];
@@ -82,7 +68,7 @@ export function sweptJobs(language) {
       answers.push(...(other === language ? [TEXT_NAME, String(size)] : [MISSING_NAME]));
     }
     sizes.push(job("dictionary_coder", size, answers,
-      [[language + "_compression_ratio", "Коэффициент сжатия данных=", 0]],
+      [[language + "_compression_ratio", FIGURE_LABELS.dictionaryRatio, 0]],
       `dictionary_coder (${language}) with dictionary size ${size}`, { start, ends }));
   }
   return [...windows, ...sizes];
@@ -115,7 +101,7 @@ export function readFigures(job, output) {
   for (const [name, prefix, occurrence] of job.figures) {
     const found = [...text.matchAll(new RegExp(escapeRegExp(prefix) + " *(-?[0-9]+\\.[0-9]+)", "g"))];
     if (found.length <= occurrence) {
-      const stop = STOP_MESSAGES.find((line) => text.includes(line));
+      const stop = Object.values(STOP_LINES).find((line) => text.includes(line));
       if (stop) throw new SweepError(`${job.label} stopped early: "${stop}"`);
       const shown = new RegExp(escapeRegExp(prefix) + "[^\\n]*").exec(text);
       throw new SweepError(`${job.label} printed no "${prefix}" with a number` +
@@ -124,18 +110,6 @@ export function readFigures(job, output) {
     figures[name] = found[occurrence][1];
   }
   return figures;
-}
-
-// x with two decimals as Python's format does: the exact binary value
-// rounded, an exact tie to the even neighbour (toFixed takes the larger).
-// Only odd multiples of 1/8 are ties at two decimals, and x * 8 is exact.
-export function fixed2(x) {
-  const eighths = x * 8;
-  if (Number.isInteger(eighths) && eighths % 2 !== 0) {
-    const below = Math.floor(x * 100);
-    return ((below % 2 === 0 ? below : below + 1) / 100).toFixed(2);
-  }
-  return x.toFixed(2);
 }
 
 function csvField(value) {
@@ -148,37 +122,20 @@ export function toCsv(rows) {
     .map((row) => row.map(csvField).join(",") + "\n").join("");
 }
 
-// The dictionary coder's three alphabets as CP866 byte codes: the letters of
-// the language (the Cyrillic capitals are 128..159), the digits, blank and
-// ".", and for C its signs. Everything else counts as ".".
-const LATIN = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-const DIGITS_BLANK_STOP = "0123456789 .";
-const C_SIGNS = "_{}()[]\\|/;,:'!?&=+-*<>%~#^";
-const codes = (text) => [...text].map((character) => character.charCodeAt(0));
-const DICTIONARY_ALPHABETS = {
-  english: new Set(codes(LATIN + DIGITS_BLANK_STOP)),
-  russian: new Set([...Array.from({ length: 32 }, (_, index) => 128 + index), ...codes(DIGITS_BLANK_STOP)]),
-  c: new Set(codes(LATIN + DIGITS_BLANK_STOP + C_SIGNS)),
-};
-
 // The entropy bound and the static Huffman code over the dictionary coder's
-// own alphabet (the programs give them over the 38-symbol alphabet only), as
-// tools/sweep computes them: { size, bound, huffmanRatio } in per cent, or
-// null for a text without characters. The text (CP866 bytes) is read as the
-// coder reads it: up to a byte 26, line ends not counted, small letters
-// folded to capitals.
+// own alphabet (the programs give them over the 38-symbol alphabet only):
+// { size, bound, huffmanRatio } in per cent, or null for a text without
+// characters. The text (CP866 bytes) is read as the coder reads it: up to a
+// byte 26, line ends not counted, small letters folded to capitals.
 export function dictionaryReference(bytes, language) {
-  const alphabet = DICTIONARY_ALPHABETS[language];
-  const mark = bytes.indexOf(26);
+  const mark = bytes.indexOf(DOS_END_MARK);
   const text = mark < 0 ? bytes : bytes.subarray(0, mark);
   const counts = new Map();
   for (let at = 0; at < text.length; at++) {
-    let byte = text[at];
+    const byte = text[at];
     // CR ends a line, and an LF right after it belongs to the line end.
     if (byte === 13 || (byte === 10 && at > 0 && text[at - 1] === 13)) continue;
-    if ((byte >= 97 && byte <= 122) || (byte >= 160 && byte <= 175)) byte -= 32;
-    else if (byte >= 224 && byte <= 239) byte -= 80;
-    const symbol = alphabet.has(byte) ? byte : 46;
+    const symbol = dictionarySymbol(byte, language);
     counts.set(symbol, (counts.get(symbol) || 0) + 1);
   }
   const total = [...counts.values()].reduce((sum, count) => sum + count, 0);
@@ -198,59 +155,8 @@ export function dictionaryReference(bytes, language) {
     weights.splice(at, 0, pair);
   }
   const meanLength = counts.size > 1 ? merged / total : 1.0;
-  return { size: alphabet.size, bound: entropy / 8 * 100, huffmanRatio: meanLength / 8 * 100 };
-}
-
-// The text's lines as an editor shows them: split at CR LF, LF or CR.
-function userLineCount(bytes) {
-  let lines = 1;
-  for (let at = 0; at < bytes.length; at++) {
-    if (bytes[at] === 10 || (bytes[at] === 13 && bytes[at + 1] !== 10)) lines++;
-  }
-  return lines;
-}
-
-// What in the text (CP866 bytes) would make the programs print believable but
-// wrong figures, checked as tools/sweep checks it: [{ line, what }] in the
-// order of the checks, empty for a text in CP866 with CR LF line ends.
-export function textProblems(bytes) {
-  const problems = [];
-  const lines = [];
-  for (let start = 0, at = 0; at <= bytes.length; at++) {
-    if (at === bytes.length || bytes[at] === 10 || bytes[at] === 13) {
-      lines.push(bytes.subarray(start, at));
-      if (bytes[at] === 13 && bytes[at + 1] === 10) at++;
-      start = at + 1;
-    }
-  }
-  if (bytes.some((byte) => byte >= 0x80)) {
-    let utf8 = true;
-    try {
-      new TextDecoder("utf-8", { fatal: true }).decode(bytes);
-    } catch {
-      utf8 = false; // a single-byte text, which the programs read one byte a character
-    }
-    if (utf8) {
-      problems.push({ line: lines.findIndex((line) => line.some((byte) => byte >= 0x80)) + 1,
-        what: "текст в UTF-8: программы читают CP866, байт за символом, и каждая русская буква считается дважды" });
-    }
-  }
-  const bare = bytes.findIndex((byte, at) => byte === 10 && (at === 0 || bytes[at - 1] !== 13));
-  if (bare >= 0) {
-    problems.push({ line: userLineCount(bytes.subarray(0, bare)),
-      what: "строка кончается LF без CR: программы кончают строку только на CR, и строки сливаются в одну" });
-  }
-  const long = lines.findIndex((line) => line.length > 255);
-  if (long >= 0) {
-    problems.push({ line: long + 1, what: `строка из ${lines[long].length} символов: huffman_coder, ` +
-      "shannon_fano и entropy_meter читают только первые 255 символов строки" });
-  }
-  const mark = bytes.indexOf(26);
-  if (mark >= 0 && bytes.subarray(mark + 1).some((byte) => byte !== 10 && byte !== 13 && byte !== 26)) {
-    problems.push({ line: userLineCount(bytes.subarray(0, mark)),
-      what: "байт 26: на нём программы перестают читать, и текст после него не учитывается" });
-  }
-  return problems;
+  return { size: DICTIONARY_ALPHABETS[language].size, bound: entropy / 8 * 100,
+    huffmanRatio: meanLength / 8 * 100 };
 }
 
 // 1, 2, 3, 5 -> "1-3, 5".
@@ -275,27 +181,62 @@ export function codeLengthMarks(first, last) {
   return marks;
 }
 
-// Runs the whole sweep, one program at a time, on text (its CP866 bytes).
-// run(program, stdin) returns a promise of { status, stdout } (stdout decoded
-// from CP866); onProgress(done, total, label) follows it; cancelled() true
-// stops it with a SweepError.
+async function runJob(current, run) {
+  const done = await run(current.program, jobInput(current), current);
+  if (done.status !== 0) {
+    const how = done.signal ? `was killed by signal ${done.signal}` : `ended with exit status ${done.status}`;
+    const report = (done.stderr || "").trim();
+    throw new SweepError(`${current.label} ${how}` + (report ? `: ${report}` : ""));
+  }
+  const note = done.stdout.includes(SHORT_TEXT_LINE) ? SHORT_TEXT_NOTE : "";
+  return { job: current, figures: readFigures(current, done.stdout), note };
+}
+
+// Runs the jobs, at most `jobs` at a time, and gives their results in the
+// jobs' order; the first failure stops the starting of further runs.
+async function runAll(list, { jobs, run, cancelled, onDone }) {
+  const results = new Array(list.length);
+  let next = 0;
+  let failed = false;
+  const worker = async () => {
+    while (next < list.length && !failed) {
+      if (cancelled()) {
+        failed = true;
+        throw new SweepError("cancelled");
+      }
+      const at = next++;
+      try {
+        results[at] = await runJob(list[at], run);
+      } catch (error) {
+        failed = true;
+        throw error;
+      }
+      onDone(list[at]);
+    }
+  };
+  await Promise.all(Array.from({ length: Math.max(1, Math.min(jobs, list.length)) }, worker));
+  return results;
+}
+
+// Runs the whole sweep on text (its CP866 bytes). run(program, stdin, job)
+// returns a promise of { status, stdout, stderr?, signal? } (decoded from
+// CP866); onProgress(done, total, label) follows it; cancelled() true stops
+// it with a SweepError; jobs runs may be under way at once.
+//
+// The result: the CSV's rows and text; the points of both plots; their
+// reference lines (the static Huffman code and the entropy bound, with whose
+// figures they are); the dictionary's marks; and the summary's figures.
 export async function runSweep({ text, language = "english", run, onProgress = () => {},
-  cancelled = () => false }) {
+  cancelled = () => false, jobs = 1 }) {
   if (!(language in LANGUAGES)) throw new SweepError(`no language ${language}`);
   const single = singleJobs();
   const swept = sweptJobs(language);
   const total = single.length + swept.length;
-  const results = [];
-  // The three single runs come first: a text they cannot handle stops the
-  // sweep before its hundreds of runs.
-  for (const current of [...single, ...swept]) {
-    if (cancelled()) throw new SweepError("cancelled");
-    const done = await run(current.program, jobInput(current));
-    if (done.status !== 0) throw new SweepError(`${current.label} ended with exit status ${done.status}`);
-    const note = done.stdout.includes(SHORT_TEXT_MESSAGE) ? SHORT_TEXT_NOTE : "";
-    results.push({ job: current, figures: readFigures(current, done.stdout), note });
-    onProgress(results.length, total, current.label);
-  }
+  let done = 0;
+  const options = { jobs, run, cancelled, onDone: (current) => onProgress(++done, total, current.label) };
+  // The three single runs come first: a text they cannot handle (no
+  // symbols, one symbol) stops the sweep before its hundreds of runs.
+  const results = [...await runAll(single, options), ...await runAll(swept, options)];
   const rows = [];
   for (const { job: current, figures, note } of results) {
     for (const [name, value] of Object.entries(figures)) {
@@ -305,33 +246,81 @@ export async function runSweep({ text, language = "english", run, onProgress = (
   const by = Object.fromEntries(results.filter((r) => r.job.parameter === null)
     .map((r) => [r.job.program, r.figures]));
   const bound = Number(by.entropy_meter.source_entropy) / 8 * 100;
-  rows.push(["sweep", "entropy_bound", "", fixed2(bound), "source entropy / 8 x 100"]);
+  rows.push(["sweep", "entropy_bound", "", bound.toFixed(2), "source entropy / 8 x 100"]);
   // The window coder counts the 38-symbol alphabet, as huffman_coder and
   // entropy_meter do, so their figures stand beside it for every language;
-  // the dictionary coder's Russian and C alphabets get the sweep's own.
+  // the dictionary coder's Russian and C alphabets get the sweep's own, since
+  // in the programs' 38 symbols every Cyrillic letter and C sign is ".".
   const programs = { huffmanRatio: Number(by.huffman_coder.compression_ratio), bound,
-    source: "38 символов, huffman_coder и entropy_meter" };
+    source: "38 символов, huffman_coder и entropy_meter", own: false };
   let dictionary = programs;
   if (language !== "english") {
     const own = dictionaryReference(text, language);
     dictionary = own && { huffmanRatio: own.huffmanRatio, bound: own.bound,
-      source: `${own.size} символов, расчёт sweep` };
+      source: `${own.size} символов, расчёт sweep`, own: true, size: own.size };
     if (own) {
-      rows.push(["sweep", language + "_huffman_ratio", "", fixed2(own.huffmanRatio),
+      rows.push(["sweep", language + "_huffman_ratio", "", own.huffmanRatio.toFixed(2),
         `static Huffman code over the ${own.size}-symbol alphabet, computed by the sweep`]);
-      rows.push(["sweep", language + "_entropy_bound", "", fixed2(own.bound),
+      rows.push(["sweep", language + "_entropy_bound", "", own.bound.toFixed(2),
         `entropy over the ${own.size}-symbol alphabet / 8 x 100, computed by the sweep`]);
     }
   }
   const points = (program, figure) => results.filter((r) => r.job.program === program)
     .map((r) => [r.job.parameter, Number(r.figures[figure])]);
-  const first = LANGUAGES[language] + 1;
   return {
+    language,
     rows,
     csv: toCsv(rows),
+    runs: total,
+    printed: by,
     windows: points("window_coder", "compression_ratio"),
     sizes: points("dictionary_coder", language + "_compression_ratio"),
     references: { windows: programs, dictionary },
-    marks: codeLengthMarks(first, LARGEST_DICTIONARY),
+    marks: codeLengthMarks(LANGUAGES[language] + 1, LARGEST_DICTIONARY),
+  };
+}
+
+export const Y_LABEL = "Коэффициент сжатия, % от 8 бит на символ (меньше - лучше)";
+
+// The two plots of a sweep's result as the page and tools/sweep draw them:
+// title, axis labels, the series with its points, the reference lines with
+// their legends (null when the text gives none), the region below the bound
+// shaded, the points below it marked with a legend of their own, and the
+// dictionary's marks. name is the text's file name, shown in the titles.
+export function plotsOf(result, name) {
+  const referenceLines = (references) => references && {
+    huffmanRatio: references.huffmanRatio,
+    bound: references.bound,
+    huffmanLabel: `статический код Хаффмана: ${references.huffmanRatio.toFixed(2)} % (${references.source})`,
+    boundLabel: `энтропийная граница H / 8 × 100: ${references.bound.toFixed(2)} % (${references.source})`,
+    shadeLabel: "ниже энтропийной границы",
+  };
+  const below = (points, bound) => points.filter(([, y]) => y < bound);
+  const windowBelow = below(result.windows, result.references.windows.bound);
+  return {
+    window: {
+      title: `Адаптивный код Хаффмана с окном: ${name}`,
+      xLabel: "Длина окна, символов",
+      yLabel: Y_LABEL,
+      series: "адаптивный код Хаффмана",
+      points: result.windows,
+      references: referenceLines(result.references.windows),
+      below: windowBelow,
+      belowLabel: windowBelow.length === 0 ? null
+        : `ниже границы (окна ${windowLengthsText(windowBelow.map(([x]) => x))}): код не декодируется, ` +
+          "слово выхода не говорит, какой это символ",
+      marks: [],
+    },
+    dictionary: {
+      title: `Адаптивный словарь (${LANGUAGE_CAPTIONS[result.language]}): ${name}`,
+      xLabel: "Размер словаря, фраз",
+      yLabel: Y_LABEL,
+      series: "адаптивный словарь",
+      points: result.sizes,
+      references: referenceLines(result.references.dictionary),
+      below: [],
+      belowLabel: null,
+      marks: result.marks,
+    },
   };
 }

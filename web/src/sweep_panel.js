@@ -1,12 +1,11 @@
 // The "Исследование параметров" panel: the sweep of web/src/sweep.js on a
 // text of the folder, run by the page's modules one run after another, with
-// a progress bar and a Cancel button, plotted with uPlot as tools/sweep
-// plots it (the static Huffman code dashed, the entropy bound dotted with
-// the region below it shaded, the dictionary's longer words marked), and
-// its figures offered as CSV.
-import { runSweep, textProblems, windowLengthsText, LANGUAGES, LANGUAGE_CAPTIONS, SweepError } from "./sweep.js";
-
-const Y_LABEL = "Сжатие, % от 8 бит на символ (меньше — лучше)";
+// a progress bar and a Cancel button, plotted with uPlot from the plots
+// that sweep.js describes for tools/sweep too (the static Huffman code
+// dashed, the entropy bound dotted with the region below it shaded, the
+// dictionary's longer words marked), and its figures offered as CSV.
+import { runSweep, plotsOf, LANGUAGES, LANGUAGE_CAPTIONS, SweepError } from "./sweep.js";
+import { textProblems, problemInRussian } from "./text_form.js";
 
 function element(tag, properties = {}, ...children) {
   const made = Object.assign(document.createElement(tag), properties);
@@ -43,10 +42,8 @@ function referencePlugin(bound, marks) {
   };
 }
 
-// references: { huffmanRatio, bound, source } or null when there are none;
-// belowCaption(points): the legend of the points below the bound, or null
-// when they are not marked.
-function plot(uPlot, target, points, { title, xLabel, series, references, marks = [], belowCaption = null }) {
+// One plot of sweep.js's plotsOf.
+function plot(uPlot, target, { title, xLabel, yLabel, series, points, references, below, belowLabel, marks }) {
   const xs = points.map(([x]) => x);
   const ys = points.map(([, y]) => y);
   const data = [xs, ys];
@@ -55,17 +52,14 @@ function plot(uPlot, target, points, { title, xLabel, series, references, marks 
     { label: series, stroke: "#1f77b4", width: 1.5, points: { show: true, size: 5 } },
   ];
   if (references) {
-    const { huffmanRatio, bound, source } = references;
+    const { huffmanRatio, bound, huffmanLabel, boundLabel } = references;
     data.push(xs.map(() => huffmanRatio), xs.map(() => bound));
     lines.push(
-      { label: `статический код Хаффмана: ${huffmanRatio.toFixed(2)} % (${source})`, stroke: "#ff7f0e",
-        width: 1.5, dash: [8, 5], points: { show: false } },
-      { label: `энтропийная граница H / 8 × 100: ${bound.toFixed(2)} % (${source})`, stroke: "#2ca02c",
-        width: 2, dash: [2, 4], points: { show: false } });
-    const below = points.filter(([, y]) => y < bound);
-    if (below.length && belowCaption) {
+      { label: huffmanLabel, stroke: "#ff7f0e", width: 1.5, dash: [8, 5], points: { show: false } },
+      { label: boundLabel, stroke: "#2ca02c", width: 2, dash: [2, 4], points: { show: false } });
+    if (below.length && belowLabel) {
       data.push(ys.map((y) => (y < bound ? y : null)));
-      lines.push({ label: belowCaption(below), stroke: "#d62728", fill: "#d62728", width: 0,
+      lines.push({ label: belowLabel, stroke: "#d62728", fill: "#d62728", width: 0,
         paths: () => null, points: { show: true, size: 8, stroke: "#d62728", fill: "#d62728" } });
     }
   }
@@ -74,7 +68,7 @@ function plot(uPlot, target, points, { title, xLabel, series, references, marks 
     width: Math.min(900, Math.max(360, target.clientWidth || 900)),
     height: 460,
     scales: { x: { time: false } },
-    axes: [{ label: xLabel }, { label: Y_LABEL, size: 60 }],
+    axes: [{ label: xLabel }, { label: yLabel, size: 60 }],
     series: lines,
     legend: { live: false },
     plugins: [referencePlugin(references ? references.bound : null, marks)],
@@ -127,7 +121,7 @@ export function mountSweepPanel(container, { texts, readText, runProgram, uPlotU
     const problems = textProblems(text);
     if (problems.length > 0) {
       status.textContent = `Текст ${name} не в том виде, который читают программы (CP866, строки CR LF): ` +
-        problems.map((problem) => `строка ${problem.line}: ${problem.what}`).join("; ") +
+        problems.map((problem) => `строка ${problem.line}: ${problemInRussian(problem)}`).join("; ") +
         ". Переведите его программой prepare_text (страница предлагает это при загрузке).";
       return;
     }
@@ -152,14 +146,9 @@ export function mountSweepPanel(container, { texts, readText, runProgram, uPlotU
         cancelled: () => cancelled,
       })]);
       const uPlot = uPlotModule.default;
-      plots.push(plot(uPlot, windowChart, result.windows, {
-        title: `Адаптивный код Хаффмана с окном: ${name}`, xLabel: "Длина окна, символов",
-        series: "адаптивный код Хаффмана", references: result.references.windows,
-        belowCaption: (below) => `ниже границы (окна ${windowLengthsText(below.map(([x]) => x))}): ` +
-          "код не декодируется, слово выхода не говорит, какой это символ" }));
-      plots.push(plot(uPlot, dictionaryChart, result.sizes, {
-        title: `Адаптивный словарь (${LANGUAGE_CAPTIONS[language]}): ${name}`, xLabel: "Размер словаря, фраз",
-        series: "адаптивный словарь", references: result.references.dictionary, marks: result.marks }));
+      const described = plotsOf(result, name);
+      plots.push(plot(uPlot, windowChart, described.window));
+      plots.push(plot(uPlot, dictionaryChart, described.dictionary));
       csvLink.href = URL.createObjectURL(new Blob([result.csv], { type: "text/csv" }));
       csvLink.hidden = false;
       csvLink.dataset.csv = result.csv;
