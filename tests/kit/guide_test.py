@@ -111,8 +111,9 @@ class GuideExamples(unittest.TestCase):
 
     def test_every_program_has_an_example(self):
         programs = {program for program, _, _ in examples()}
-        self.assertEqual(programs, {"entropy_meter", "huffman_coder", "window_coder",
-                                    "shannon_fano", "dictionary_coder"})
+        with open(os.path.join(REPO, "programs.txt"), encoding="utf-8") as listed:
+            kit = {line.strip() for line in listed if line.strip() and not line.startswith("#")}
+        self.assertEqual(programs, kit)
 
     def test_prepare_text_example(self):
         shown = [lines[1:] for lines in code_blocks() if lines and lines[0] == PREPARE]
