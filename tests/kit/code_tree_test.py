@@ -82,9 +82,9 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
-def run_tool(text, out, *options):
+def run_tool(text, out, *options, cwd=None):
     return subprocess.run([TOOL, text, "--out", out, "--build", BUILD, *options],
-                          capture_output=True, text=True, timeout=300)
+                          capture_output=True, text=True, timeout=300, cwd=cwd)
 
 
 def write_text(path, counts):
@@ -253,13 +253,15 @@ class TextsWithoutACode(unittest.TestCase):
                 with open(text, "wb") as stream:
                     stream.write(content)
                 out = os.path.join(folder, "out")
-                done = run_tool(text, out)
+                # Run from a folder outside the build, which names prepare_text
+                # by its whole path rather than by a climb of "..".
+                done = run_tool(text, out, cwd=folder)
                 self.assertEqual(done.returncode, 1)
                 for line in lines:
                     self.assertIn("\n  " + line, done.stderr)
                 self.assertEqual(len(re.findall(r"^  line ", done.stderr, re.M)), len(lines), done.stderr)
-                self.assertIn("prepare_text " + text + ", then code-tree " +
-                              os.path.join(folder, "rasskaz_866.txt"), done.stderr)
+                self.assertIn("fix: " + os.path.join(BUILD, "prepare_text", "prepare_text") + " " + text +
+                              ", then code-tree " + os.path.join(folder, "rasskaz_866.txt"), done.stderr)
                 self.assertFalse(os.path.exists(out))
                 drawn = run_tool(text, out, "--as-is")
                 self.assertEqual(drawn.returncode, 0, drawn.stderr)
