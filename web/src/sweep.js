@@ -281,12 +281,15 @@ export async function runSweep({ text, language = "english", run, onProgress = (
 }
 
 export const Y_LABEL = "Коэффициент сжатия, % от 8 бит на символ (меньше - лучше)";
+// The same for the page's plots, whose axis of 460 pixels is too short for the full one.
+export const SHORT_Y_LABEL = "Сжатие, % от 8 бит на символ (меньше - лучше)";
 
 // The two plots of a sweep's result as the page and tools/sweep draw them:
-// title, axis labels, the series with its points, the reference lines with
-// their legends (null when the text gives none), the region below the bound
-// shaded, the points below it marked with a legend of their own, and the
-// dictionary's marks. name is the text's file name, shown in the titles.
+// title, axis labels (yLabel in full, shortYLabel for a short axis), the
+// series with its points, the reference lines with their legends (null when
+// the text gives none), the region below the bound shaded, the points below
+// it marked with a legend of their own, and the dictionary's marks. name is
+// the text's file name, shown in the titles.
 export function plotsOf(result, name) {
   const referenceLines = (references) => references && {
     huffmanRatio: references.huffmanRatio,
@@ -302,6 +305,7 @@ export function plotsOf(result, name) {
       title: `Адаптивный код Хаффмана с окном: ${name}`,
       xLabel: "Длина окна, символов",
       yLabel: Y_LABEL,
+      shortYLabel: SHORT_Y_LABEL,
       series: "адаптивный код Хаффмана",
       points: result.windows,
       references: referenceLines(result.references.windows),
@@ -315,6 +319,7 @@ export function plotsOf(result, name) {
       title: `Адаптивный словарь (${LANGUAGE_CAPTIONS[result.language]}): ${name}`,
       xLabel: "Размер словаря, фраз",
       yLabel: Y_LABEL,
+      shortYLabel: SHORT_Y_LABEL,
       series: "адаптивный словарь",
       points: result.sizes,
       references: referenceLines(result.references.dictionary),

@@ -43,7 +43,7 @@ function referencePlugin(bound, marks) {
 }
 
 // One plot of sweep.js's plotsOf.
-function plot(uPlot, target, { title, xLabel, yLabel, series, points, references, below, belowLabel, marks }) {
+function plot(uPlot, target, { title, xLabel, shortYLabel, series, points, references, below, belowLabel, marks }) {
   const xs = points.map(([x]) => x);
   const ys = points.map(([, y]) => y);
   const data = [xs, ys];
@@ -68,7 +68,7 @@ function plot(uPlot, target, { title, xLabel, yLabel, series, points, references
     width: Math.min(900, Math.max(360, target.clientWidth || 900)),
     height: 460,
     scales: { x: { time: false } },
-    axes: [{ label: xLabel }, { label: yLabel, size: 60 }],
+    axes: [{ label: xLabel }, { label: shortYLabel, size: 60 }],
     series: lines,
     legend: { live: false },
     plugins: [referencePlugin(references ? references.bound : null, marks)],
