@@ -2,10 +2,13 @@
 // the same run through a pipe gets the CP866 bytes.
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -37,14 +40,23 @@ std::string run_on_terminal(const std::string& binary, const std::string& folder
   }
   std::string seen;
   bool answered = prompt.empty();
-  for (int rounds = 0; rounds < 200; ++rounds) {
-    pollfd p{master, POLLIN, 0};
-    if (::poll(&p, 1, 100) <= 0) {
-      if (!answered) continue;
+  // Everything the program showed has been read when its side of the
+  // terminal closes (read fails with EIO), however slowly a busy machine
+  // runs it; the deadline only ends a program that never ends.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) {
+      ADD_FAILURE() << "the program did not end; the terminal showed:\n" << seen;
+      ::kill(child, SIGKILL);
       break;
     }
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
     char chunk[4096];
     const ssize_t got = ::read(master, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     seen.append(chunk, static_cast<std::size_t>(got));
     if (!answered && seen.find(prompt) != std::string::npos) {
