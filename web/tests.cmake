@@ -40,16 +40,23 @@ add_test(NAME wasm_write_back_failure
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/write_back_test.sh ${CMAKE_SOURCE_DIR}/scripts/run-wasm)
 set_tests_properties(wasm_write_back_failure PROPERTIES ENVIRONMENT "${wasm_test_environment}")
 
-# The stored results of logl and expl, against the native build's.
+# A test program of tests/real_terms built as a module and run against its
+# native build (made in the native tree under the same name): the two must
+# print the same lines.
 set(CODING_TEST_MODULES_DIR ${CMAKE_BINARY_DIR}/test_modules)
-add_executable(real_terms ${CMAKE_SOURCE_DIR}/tests/real_terms/real_terms.cpp)
-target_link_libraries(real_terms PRIVATE runtime)
-coding_wasm_module(real_terms ${CODING_TEST_MODULES_DIR})
-add_test(NAME wasm_real_terms
-         COMMAND ${CMAKE_COMMAND}
-                 -DNATIVE=${CODING_NATIVE_DIR}/tests/real_terms
-                 "-DWASM=${CMAKE_SOURCE_DIR}/scripts/run-wasm;${CODING_TEST_MODULES_DIR}/real_terms.js"
-                 -P ${CMAKE_CURRENT_SOURCE_DIR}/compare_outputs.cmake)
+function(coding_native_wasm_comparison program)
+  add_executable(${program} ${CMAKE_SOURCE_DIR}/tests/real_terms/${program}.cpp)
+  target_link_libraries(${program} PRIVATE runtime)
+  coding_wasm_module(${program} ${CODING_TEST_MODULES_DIR})
+  add_test(NAME wasm_${program}
+           COMMAND ${CMAKE_COMMAND}
+                   -DNATIVE=${CODING_NATIVE_DIR}/tests/${program}
+                   "-DWASM=${CMAKE_SOURCE_DIR}/scripts/run-wasm;${CODING_TEST_MODULES_DIR}/${program}.js"
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/compare_outputs.cmake)
+endfunction()
+
+# The stored results of logl and expl, against the native build's.
+coding_native_wasm_comparison(real_terms)
 
 # Native and wasm programs on generated texts: the same output and files.
 add_test(NAME wasm_differential
@@ -65,11 +72,4 @@ set_tests_properties(wasm_tie_differential PROPERTIES
   ENVIRONMENT "${wasm_test_environment};KIT_NATIVE_DIR=${CODING_NATIVE_DIR}" TIMEOUT 1500)
 
 # The four operations at the x87's width in software, against the x87's own.
-add_executable(extended_ops ${CMAKE_SOURCE_DIR}/tests/real_terms/extended_ops.cpp)
-target_link_libraries(extended_ops PRIVATE runtime)
-coding_wasm_module(extended_ops ${CODING_TEST_MODULES_DIR})
-add_test(NAME wasm_extended_ops
-         COMMAND ${CMAKE_COMMAND}
-                 -DNATIVE=${CODING_NATIVE_DIR}/tests/extended_ops
-                 "-DWASM=${CMAKE_SOURCE_DIR}/scripts/run-wasm;${CODING_TEST_MODULES_DIR}/extended_ops.js"
-                 -P ${CMAKE_CURRENT_SOURCE_DIR}/compare_outputs.cmake)
+coding_native_wasm_comparison(extended_ops)

@@ -104,6 +104,31 @@ long double pack(Bits sign, Bits significand, int scale, bool sticky, int precis
 
 bool is_nan(Bits magnitude) { return magnitude > kInfinity; }
 
+// What a product and a quotient first need of their operands: the sign of
+// the result, the magnitudes, and whether an operand is a NaN (the result is
+// then that NaN made quiet, the first one's when both are).
+struct Operands {
+  Bits product_sign;
+  Bits x_magnitude;
+  Bits y_magnitude;
+  bool nan;
+  Bits quiet_nan;
+};
+
+Operands operands_of(long double a, long double b) {
+  const Bits x = bits_of(a);
+  const Bits y = bits_of(b);
+  Operands o{(x ^ y) & kSignBit, x & ~kSignBit, y & ~kSignBit, false, 0};
+  if (is_nan(o.x_magnitude)) {
+    o.nan = true;
+    o.quiet_nan = x | kQuietNaN;
+  } else if (is_nan(o.y_magnitude)) {
+    o.nan = true;
+    o.quiet_nan = y | kQuietNaN;
+  }
+  return o;
+}
+
 }  // namespace
 
 long double add(long double a, long double b, int precision) {
@@ -160,13 +185,11 @@ long double subtract(long double a, long double b, int precision) {
 }
 
 long double multiply(long double a, long double b, int precision) {
-  const Bits x = bits_of(a);
-  const Bits y = bits_of(b);
-  const Bits sign = (x ^ y) & kSignBit;
-  const Bits x_magnitude = x & ~kSignBit;
-  const Bits y_magnitude = y & ~kSignBit;
-  if (is_nan(x_magnitude)) return from_bits(x | kQuietNaN);
-  if (is_nan(y_magnitude)) return from_bits(y | kQuietNaN);
+  const Operands o = operands_of(a, b);
+  const Bits sign = o.product_sign;
+  const Bits x_magnitude = o.x_magnitude;
+  const Bits y_magnitude = o.y_magnitude;
+  if (o.nan) return from_bits(o.quiet_nan);
   if (x_magnitude == kInfinity || y_magnitude == kInfinity) {
     return from_bits(x_magnitude == 0 || y_magnitude == 0 ? kQuietNaN : sign | kInfinity);
   }
@@ -193,13 +216,11 @@ long double multiply(long double a, long double b, int precision) {
 }
 
 long double divide(long double a, long double b, int precision) {
-  const Bits x = bits_of(a);
-  const Bits y = bits_of(b);
-  const Bits sign = (x ^ y) & kSignBit;
-  const Bits x_magnitude = x & ~kSignBit;
-  const Bits y_magnitude = y & ~kSignBit;
-  if (is_nan(x_magnitude)) return from_bits(x | kQuietNaN);
-  if (is_nan(y_magnitude)) return from_bits(y | kQuietNaN);
+  const Operands o = operands_of(a, b);
+  const Bits sign = o.product_sign;
+  const Bits x_magnitude = o.x_magnitude;
+  const Bits y_magnitude = o.y_magnitude;
+  if (o.nan) return from_bits(o.quiet_nan);
   if (x_magnitude == kInfinity) return from_bits(y_magnitude == kInfinity ? kQuietNaN : sign | kInfinity);
   if (y_magnitude == kInfinity) return from_bits(sign);
   if (y_magnitude == 0) return from_bits(x_magnitude == 0 ? kQuietNaN : sign | kInfinity);
