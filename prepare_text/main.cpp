@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "prepare.h"
@@ -131,7 +132,29 @@ bool ends_with_txt(const std::string& name) {
   return name.size() >= 4 && name.compare(name.size() - 4, 4, ".txt") == 0;
 }
 
-int run(const std::vector<std::string>& words) {
+// A path as Explorer's "Копировать как путь" gives it, or as dropping a
+// file into the window types it: in quotes, perhaps with blanks around.
+std::string unquoted(std::string_view typed) {
+  const auto first = typed.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  typed = typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
+  if (typed.size() >= 2 && typed.front() == '"' && typed.back() == '"') typed = typed.substr(1, typed.size() - 2);
+  return std::string(typed);
+}
+
+// Started by a double click there is no command line to give the file in,
+// so the name is asked for; elsewhere a missing name stays a usage error.
+std::vector<std::string> asked_for_if_missing(std::vector<std::string> words) {
+  if (!words.empty() || !runtime::console_of_its_own()) return words;
+  runtime::console_write_line(to_cp866("Введите имя файла с текстом (можно перетащить файл в это окно) и нажмите Enter"));
+  std::string name = unquoted(runtime::read_typed_argument());
+  // A typed name is a name, even one that begins with "-".
+  if (!name.empty()) words = {"--", std::move(name)};
+  return words;
+}
+
+int run(std::vector<std::string> words) {
+  words = asked_for_if_missing(std::move(words));
   Arguments arguments;
   if (const std::string why = parse(words, arguments); !why.empty()) return bad_usage(why);
   if (arguments.help) {

@@ -12,4 +12,7 @@ std::vector<std::string> command_line_arguments(int argc, char** argv) {
 
 std::string argument_name_for(Stream stream, std::string_view name) { return typed_name_for(stream, name); }
 
+// What is typed is in the terminal's bytes, as the words are.
+std::string read_typed_argument() { return read_name(); }
+
 }  // namespace runtime

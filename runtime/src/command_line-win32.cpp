@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include "runtime/command_line.h"
+#include "runtime/console.h"
 #include "text-win32.h"
 
 namespace runtime {
@@ -24,6 +25,25 @@ std::string argument_name_for(Stream, std::string_view name) {
   // CP866 among the other CP866 text: a console shows it through UTF-16
   // (console-win32.cpp), a pipe or a file gets the CP866 bytes.
   return platform::cp866_from_wide(platform::wide_from_utf8(name));
+}
+
+std::string read_typed_argument() {
+  console_flush();
+  // Read as UTF-16 from the console, so that a pasted path keeps every
+  // character the file system allows, also those CP866 lacks; elsewhere
+  // (a pipe, a file) the bytes are CP866, as every typed name is.
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (!::GetConsoleMode(input, &mode)) return platform::utf8_from_wide(platform::wide_from_cp866(read_name()));
+  std::wstring line;
+  wchar_t typed[512];
+  DWORD got = 0;
+  while (::ReadConsoleW(input, typed, static_cast<DWORD>(std::size(typed)), &got, nullptr) && got > 0) {
+    line.append(typed, got);
+    if (line.find(L'\n') != std::wstring::npos) break;
+  }
+  line = line.substr(0, line.find_first_of(L"\r\n"));
+  return platform::utf8_from_wide(line);
 }
 
 }  // namespace runtime

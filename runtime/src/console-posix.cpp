@@ -46,6 +46,11 @@ bool write_unicode(int fd, std::string_view utf8) { return write_all(fd, utf8.da
 
 long read_console(int fd, char* buffer, std::size_t size) { return read_some(fd, buffer, size); }
 
+// A terminal's window belongs to its shell: nothing closes over the last lines.
+bool console_of_its_own() { return false; }
+
+void hold_window(std::string_view) {}
+
 }  // namespace runtime::platform
 
 namespace runtime {

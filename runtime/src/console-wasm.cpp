@@ -81,6 +81,11 @@ bool write_unicode(int fd, std::string_view utf8) { return host_write_unicode(fd
 
 long read_console(int, char* buffer, std::size_t size) { return host_read_console(buffer, size); }
 
+// The page's terminal stays when the program ends: nothing closes over the last lines.
+bool console_of_its_own() { return false; }
+
+void hold_window(std::string_view) {}
+
 }  // namespace runtime::platform
 
 namespace runtime {

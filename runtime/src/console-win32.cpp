@@ -87,6 +87,37 @@ long read_console(int fd, char* buffer, std::size_t size) {
   return static_cast<long>(cp866.size());
 }
 
+bool console_of_its_own() {
+  // Started from cmd or PowerShell, the shell shares the console, and a pipe
+  // or a file as the input means a script is running the program. A console
+  // holding this process alone was made for it, and closes with it.
+  if (!is_console(handle_of(kStandardInput))) return false;
+  DWORD processes[2];
+  return ::GetConsoleProcessList(processes, 2) == 1;
+}
+
+void hold_window(std::string_view cp866_line) {
+  // The window's own input and output, not the standard streams, which may
+  // have been closed or emptied by the ending that brought us here.
+  const HANDLE output = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE input = ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+  if (output != INVALID_HANDLE_VALUE) {
+    write_wide(output, wide_from_cp866(std::string(cp866_line) + "\n"));
+    ::CloseHandle(output);
+  }
+  if (input == INVALID_HANDLE_VALUE) return;
+  // Ctrl-Z ends the standard input (read_console), not this wait: only a
+  // line end, or a console that cannot be read, ends it.
+  wchar_t typed[256];
+  DWORD got = 0;
+  while (::ReadConsoleW(input, typed, static_cast<DWORD>(std::size(typed)), &got, nullptr) && got > 0) {
+    if (std::wstring_view(typed, got).find(L'\n') != std::wstring_view::npos) break;
+  }
+  ::CloseHandle(input);
+}
+
 }  // namespace runtime::platform
 
 namespace runtime {

@@ -17,7 +17,14 @@ std::string& output_buffer() {
   return buffer;
 }
 
-void flush_at_exit() { console_flush(); }
+// The run's own wait for Enter, when it was the last thing the run did,
+// makes the window's closing wait needless.
+bool waited_last = false;
+
+void finish_at_exit() {
+  console_flush();
+  hold_own_window();
+}
 
 void prepare_output() {
   static bool prepared = false;
@@ -27,7 +34,7 @@ void prepare_output() {
   // The buffer is made before the handler is registered, so that it is
   // destroyed after the handler has written it out.
   output_buffer();
-  std::atexit(flush_at_exit);
+  std::atexit(finish_at_exit);
 }
 
 }  // namespace
@@ -213,6 +220,15 @@ void wait_for_enter() {
   console_flush();
   std::string line;
   console_input().read_line(line);
+  waited_last = true;
+}
+
+bool console_of_its_own() { return platform::console_of_its_own(); }
+
+void hold_own_window() {
+  if (waited_last || !platform::console_of_its_own()) return;
+  waited_last = true;  // once, even when a fatal report follows the exit's flush
+  platform::hold_window(to_cp866("Нажмите Enter, чтобы закрыть окно"));
 }
 
 }  // namespace runtime

@@ -42,6 +42,7 @@ void fatal_error(std::string_view cp866_message) {
   line += '\n';
   // A report that cannot be written has nowhere left to go; the status still says it.
   platform::write_console(platform::kStandardError, line);
+  hold_own_window();
   std::_Exit(1);
 }
 

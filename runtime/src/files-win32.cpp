@@ -16,6 +16,7 @@
 #include "platform.h"
 #include "fresh_file-win32.h"
 #include "runtime/file_identity.h"
+#include "long_path-win32.h"
 #include "names-win32.h"
 #include "text-win32.h"
 
@@ -81,7 +82,7 @@ HANDLE open_handle(const std::string& path, DWORD access, DWORD disposition) {
     errno = EINVAL;
     return INVALID_HANDLE_VALUE;
   }
-  const std::wstring wide = wide_from_cp866(path);
+  const std::wstring wide = system_path(wide_from_cp866(path));
   HANDLE handle = ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     errno = errno_of(::GetLastError(), wide);

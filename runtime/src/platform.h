@@ -98,4 +98,13 @@ long read_console(int fd, char* buffer, std::size_t size);
 // arrives as UTF-8, so a name typed there is shown back unconverted).
 bool terminal_shows_utf8(int fd);
 
+// True when the program is alone on a console window that it reads from:
+// on Windows, a program started by a double click or by a file dropped on it
+// (the window closes when the program ends); false elsewhere.
+bool console_of_its_own();
+
+// Writes the CP866 line to that window and waits until Enter is pressed
+// there (or its input ends), whatever the standard streams are.
+void hold_window(std::string_view cp866_line);
+
 }  // namespace runtime::platform

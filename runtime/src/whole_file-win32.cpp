@@ -8,6 +8,7 @@
 
 #include "fresh_file-win32.h"
 #include "runtime/whole_file.h"
+#include "long_path-win32.h"
 #include "names-win32.h"
 #include "text-win32.h"
 
@@ -45,7 +46,7 @@ bool write_everything(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-std::wstring wide(const std::string& utf8) { return platform::wide_from_utf8(utf8); }
+std::wstring wide(const std::string& utf8) { return platform::system_path(platform::wide_from_utf8(utf8)); }
 
 bool file_identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& information) {
   const HANDLE file = ::CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -5,7 +5,10 @@ WriteConsoleW and read with ReadConsoleW is seen here. The Russian text must
 arrive as UTF-8 (never as CP866 bytes), and a Cyrillic name typed in UTF-8
 must open the file of that name; prepare_text shows the characters it
 replaced themselves there, and the name its report says to type opens the
-file it wrote. (Ctrl-Z cannot be tried: Wine's console
+file it wrote. A program alone on its console, as a double click or a file
+dropped on it starts it, waits for Enter before its window closes at every
+ending that does not already wait; started from cmd it never does, and
+prepare_text started alone without a name asks for it. (Ctrl-Z cannot be tried: Wine's console
 drops it, and the line typed with it.) KIT_WINDOWS_DIR is the windows build,
 KIT_WINE_RUN its emulator."""
 
@@ -24,22 +27,27 @@ import unittest
 WINDOWS = os.path.abspath(os.environ["KIT_WINDOWS_DIR"])
 WINE_RUN = shlex.split(os.environ["KIT_WINE_RUN"])
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(__file__))))
+# The line of the wait that keeps a window of the program's own open.
+CLOSE = "Нажмите Enter, чтобы закрыть окно"
 
 
 def exe(program):
     return os.path.join(WINDOWS, program, program + ".exe")
 
 
-def on_console(program, folder, dialogue, arguments=()):
+def on_console(program, folder, dialogue, arguments=(), from_cmd=False):
     """Runs the program (with its arguments) on a terminal in `folder`, typing each answer of the
     dialogue, a list of (prompt, answer), once its prompt (UTF-8) has been
     shown, and returns what the terminal showed, without the cursor's escapes
-    and with plain line ends, and the exit status."""
+    and with plain line ends, and the exit status. Started alone, the program
+    is the one process on its console, as a double click starts it; from_cmd
+    starts it through `cmd /c`, which shares the console with it."""
+    shell = ["cmd", "/c"] if from_cmd else []
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(folder)
         os.environ.update(LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="xterm")
-        os.execvp(WINE_RUN[0], WINE_RUN + [exe(program), *arguments])
+        os.execvp(WINE_RUN[0], WINE_RUN + shell + [exe(program), *arguments])
     shown = b""
     seen = 0  # how much of `shown` the prompts answered so far lie in
     waiting = list(dialogue)
@@ -90,6 +98,7 @@ class WindowsConsole(unittest.TestCase):
         shown, status = on_console(program, self.folder, dialogue)
         self.assertEqual(status, 0)
         text = shown.decode("utf-8")  # fails on a CP866 byte
+        self.assertNotIn(CLOSE, text, "the run's own wait for Enter is the only one")
         piped, _ = through_pipe(program, self.folder, "".join(answer + "\n" for _, answer in dialogue))
         # The console shows the report's lines in order, the typed answers
         # echoed among them.
@@ -110,7 +119,7 @@ class WindowsConsole(unittest.TestCase):
         # shows each character too.
         with open(os.path.join(self.folder, "q.txt"), "w", encoding="utf-8") as f:
             f.write("«Да» — да\n")
-        shown, status = on_console("prepare_text", self.folder, [], ["q.txt"])
+        shown, status = on_console("prepare_text", self.folder, [(CLOSE, "")], ["q.txt"])
         self.assertEqual(status, 0)
         text = shown.decode("utf-8")
         self.assertIn('U+00AB « заменён на """: 1 раз, в строке 1', text)
@@ -132,6 +141,53 @@ class WindowsConsole(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertNotIn("Файл не найден", measured)
         self.assertIn("Энтропия файла=", measured)
+
+    def test_a_window_of_its_own_waits_at_every_ending_cmd_s_never(self):
+        with open(os.path.join(self.folder, "q.txt"), "w", encoding="utf-8") as f:
+            f.write("Мороз и солнце\n")
+        window_size_not_whole = [("Имя исходного файла=", "english"), ("Имя выходного файла=", "out"),
+                                 ("длина окна=", "50.0")]
+        cases = [
+            # (program, arguments, dialogue, status, the last line, whether the window's wait follows it)
+            ("window_coder", [], window_size_not_whole, 1, "Ошибка: введено не целое число", True),
+            # An early stop waits for Enter already, without a line of its own.
+            ("huffman_coder", [], [("Введите название файла", "нет-такого"), ("Файл не найден", "")], 0,
+             "Файл не найден", False),
+            ("prepare_text", ["q.txt"], [], 0, "В программах вводите имя q_866", True),  # a file dropped on it
+            ("prepare_text", ["missing.txt"], [], 1, "Ошибка: не удаётся прочитать файл missing.txt", True),
+        ]
+        for program, arguments, dialogue, status, last, holds in cases:
+            for from_cmd in (False, True):
+                for name in ("q_866.txt", "out.txt"):
+                    if os.path.exists(os.path.join(self.folder, name)):
+                        os.remove(os.path.join(self.folder, name))
+                with self.subTest(program=program, arguments=arguments, from_cmd=from_cmd):
+                    # A wait nobody answers ends in the program killed at the deadline.
+                    answers = dialogue + ([(CLOSE, "")] if holds and not from_cmd else [])
+                    shown, got = on_console(program, self.folder, answers, arguments, from_cmd)
+                    self.assertEqual(got, status)
+                    text = shown.decode("utf-8")
+                    self.assertIn(last, text)
+                    self.assertEqual(CLOSE in text.split(last, 1)[1], holds and not from_cmd, text)
+
+    def test_prepare_text_alone_without_a_name_asks_for_it(self):
+        # The path as Explorer's "Копировать как путь" gives it: full, in
+        # quotes, with a blank in it. Wine shows the host's / as drive Z:.
+        folder = os.path.join(self.folder, "Рабочий стол")
+        os.mkdir(folder)
+        with open(os.path.join(folder, "лекция.txt"), "w", encoding="utf-8") as f:
+            f.write("Мороз и солнце\n")
+        path = '"Z:' + os.path.join(folder, "лекция.txt").replace("/", "\\") + '"'
+        shown, status = on_console("prepare_text", self.folder, [("нажмите Enter", path), (CLOSE, "")])
+        self.assertEqual(status, 0)
+        self.assertIn("Записан файл", shown.decode("utf-8"))
+        with open(os.path.join(folder, "лекция_866.txt"), "rb") as f:
+            self.assertEqual(f.read(), "Мороз и солнце\r\n".encode("cp866"))
+        # From cmd a missing name stays the usage error it always was.
+        shown, status = on_console("prepare_text", self.folder, [], from_cmd=True)
+        self.assertEqual(status, 2)
+        self.assertIn("не указан исходный файл", shown.decode("utf-8"))
+        self.assertNotIn("нажмите Enter", shown.decode("utf-8"))
 
 
 if __name__ == "__main__":

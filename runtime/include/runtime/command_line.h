@@ -23,4 +23,9 @@ std::vector<std::string> command_line_arguments(int argc, char** argv);
 // `stream`. A character CP866 lacks shows as "?".
 std::string argument_name_for(Stream stream, std::string_view name);
 
+// One line typed at the console, without its line end, in the command line's
+// form: a name asked for instead of given as a word (a path pasted or a file
+// dropped into the window). Empty at the end of input.
+std::string read_typed_argument();
+
 }  // namespace runtime

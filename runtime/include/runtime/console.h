@@ -88,4 +88,15 @@ std::int64_t read_whole_number();
 // Reads and discards one line; the end of input ends the wait normally.
 void wait_for_enter();
 
+// True when the program has a console window of its own, which closes when
+// the program ends (Windows: started by a double click or by a file dropped
+// on it). False on a terminal, a pipe, a file and in the browser.
+bool console_of_its_own();
+
+// The last step of every run, at exit and in the fatal reports: on a window
+// of the program's own, a run that has not just waited for Enter waits for it
+// now, saying so, so that the window does not close over the last lines.
+// Nothing happens anywhere else.
+void hold_own_window();
+
 }  // namespace runtime
