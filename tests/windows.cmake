@@ -41,6 +41,12 @@ add_test(NAME windows_console
 set_tests_properties(windows_console PROPERTIES
   ENVIRONMENT "KIT_WINDOWS_DIR=${CMAKE_BINARY_DIR};KIT_WINE_RUN=${wine_run}")
 
+# Paths past the old limit of 260 characters, read and written.
+add_test(NAME windows_long_paths
+         COMMAND ${CODING_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/kit/windows_long_path_test.py -v)
+set_tests_properties(windows_long_paths PROPERTIES
+  ENVIRONMENT "KIT_WINDOWS_DIR=${CMAKE_BINARY_DIR};KIT_WINE_RUN=${wine_run}")
+
 # The zip for Windows users: its files, and a program started in the
 # unpacked folder as a double click starts it.
 add_test(NAME windows_package
