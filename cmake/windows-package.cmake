@@ -8,6 +8,7 @@
 # shows that correctly in every Windows version, while CP866 (the programs'
 # own encoding) would show as garbage there, and UTF-8 without the mark is
 # taken for the ANSI code page by Notepad before Windows 10.
+include(${CMAKE_CURRENT_LIST_DIR}/windows-resources.cmake)
 foreach(program ${KIT_PROGRAMS})
   install(TARGETS ${program} RUNTIME DESTINATION .)
 endforeach()
@@ -19,5 +20,11 @@ set(CPACK_PACKAGE_NAME source-coding-kit)
 set(CPACK_PACKAGE_VENDOR "Source coding kit developers")
 set(CPACK_PACKAGE_FILE_NAME source-coding-kit-${PROJECT_VERSION}-win64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-set(CPACK_STRIP_FILES ON)
+# The programs are stripped when linked (cmake/windows-resources.cmake).
+set(CPACK_STRIP_FILES OFF)
+# The same commit, the same zip (cmake/windows/pack-dates.cmake).
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/windows/pack-dates.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/windows/cpack-sources.cmake)
+file(WRITE ${CPACK_PROJECT_CONFIG_FILE}
+     "set(KIT_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\")\nset(KIT_PYTHON \"${KIT_PYTHON}\")\n")
 include(CPack)
