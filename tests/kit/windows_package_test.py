@@ -3,9 +3,14 @@ folder (KIT_BUILD_DIR, packed with KIT_CPACK): one folder of the six programs,
 the three samples and README.txt and nothing else; the programs need only the
 DLLs every Windows has; README.txt is UTF-8 with a byte order mark and CR LF
 lines, which Notepad shows correctly; and a program started in the unpacked
-folder, as a double click starts it, finds a sample by its name."""
+folder, as a double click starts it, finds a sample by its name. The zip
+also holds the licence and the notices of what is linked into the programs,
+and the Russian guide as one HTML file with its pictures inside; every .exe
+has its version information, icon and manifest; and packing again gives the
+same bytes."""
 
 import os
+import re
 import shlex
 import subprocess
 import tempfile
@@ -43,12 +48,53 @@ class WindowsZip(unittest.TestCase):
     def test_name_and_contents(self):
         self.assertEqual(os.path.basename(self.package), FOLDER + ".zip")
         wanted = [f"{FOLDER}/{program}.exe" for program in PROGRAMS]
-        wanted += [f"{FOLDER}/{sample}" for sample in SAMPLES] + [f"{FOLDER}/README.txt"]
+        wanted += [f"{FOLDER}/{sample}" for sample in SAMPLES]
+        wanted += [f"{FOLDER}/{name}" for name in ("README.txt", "LICENSE.txt", "COPYRIGHT.txt", "guide.html")]
         self.assertEqual(self.names, sorted(wanted))
         for sample in SAMPLES:
             with open(os.path.join(self.folder, sample), "rb") as shipped, \
                     open(os.path.join(REPO, "samples", sample), "rb") as source:
                 self.assertEqual(shipped.read(), source.read(), sample)
+
+    def test_packing_again_gives_the_same_zip(self):
+        with tempfile.TemporaryDirectory() as again:
+            second = pack(CPACK, BUILD, "ZIP", again, ".zip")
+            with open(self.package, "rb") as a, open(second, "rb") as b:
+                self.assertTrue(a.read() == b.read(), "two packs of one build differ")
+
+    def test_licence_and_notices(self):
+        with open(os.path.join(self.folder, "LICENSE.txt"), "rb") as shipped, \
+                open(os.path.join(REPO, "LICENSE"), "rb") as source:
+            self.assertEqual(shipped.read(), source.read().replace(b"\n", b"\r\n"))
+        with open(os.path.join(self.folder, "COPYRIGHT.txt"), "rb") as f:
+            notices = f.read().decode("ascii")
+        for words in ("License: MIT", "License: ZPL-2.1", "winpthreads", "License: expat", "Lucent Technologies",
+                      "Redistributions in binary form must reproduce"):
+            self.assertIn(words, notices)
+
+    def test_the_guide_is_one_file(self):
+        with open(os.path.join(self.folder, "guide.html"), encoding="utf-8") as f:
+            page = f.read()
+        self.assertIn('<h2 id="запуск-в-windows">', page)
+        sources = re.findall(r'src="([^"]*)"', page)
+        self.assertTrue(sources)
+        self.assertEqual([s for s in sources if not s.startswith("data:image/png;base64,")], [])
+
+    def test_programs_say_what_they_are(self):
+        for program in PROGRAMS:
+            with open(os.path.join(self.folder, program + ".exe"), "rb") as f:
+                data = f.read()
+            for words in ("Набор программ по кодированию источников", "Source coding kit", program + ".exe",
+                          VERSION):
+                self.assertIn(words.encode("utf-16-le"), data, program)
+            self.assertIn(b"<longPathAware", data, program)
+            self.assertIn(b"<supportedOS", data, program)
+            # PE's time stamp (at e_lfanew + 8) is left out, so the same sources give the same file.
+            header = int.from_bytes(data[0x3C:0x40], "little")
+            self.assertEqual(data[header + 8:header + 12], bytes(4), program)
+            dump = subprocess.run([OBJDUMP, "-p", os.path.join(self.folder, program + ".exe")],
+                                  capture_output=True, text=True, check=True).stdout
+            self.assertRegex(dump, r"Entry [0-9a-f]+ [0-9a-f]+ [0-9a-f]+ Resource Directory \[\.rsrc\]")
 
     def test_programs_need_only_system_dlls(self):
         for program in PROGRAMS:
@@ -65,7 +111,8 @@ class WindowsZip(unittest.TestCase):
         text = data[3:].decode("utf-8")
         self.assertNotIn("\n", text.replace("\r\n", ""), "every line ends in CR LF")
         self.assertNotIn("\r", text.replace("\r\n", ""))
-        for word in [program + ".exe" for program in PROGRAMS] + ["CP866", "CR LF", "english"]:
+        for word in [program + ".exe" for program in PROGRAMS] + ["CP866", "CR LF", "english", "guide.html",
+                                                                  "LICENSE.txt", "COPYRIGHT.txt"]:
             self.assertIn(word, text)
 
     def test_a_program_in_the_unpacked_folder_finds_a_sample(self):
