@@ -140,7 +140,7 @@ int open_output(const std::string& path, std::string& fresh, std::string& target
     return -1;
   }
   const std::wstring wide = wide_from_cp866(path);
-  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  const DWORD attributes = ::GetFileAttributesW(system_path(wide).c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   // A folder is refused as it always was.
   if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return create_for_writing(path);
@@ -149,7 +149,7 @@ int open_output(const std::string& path, std::string& fresh, std::string& target
   HANDLE probe = open_handle(path, GENERIC_WRITE, exists ? OPEN_EXISTING : CREATE_NEW);
   if (probe == INVALID_HANDLE_VALUE) return -1;
   ::CloseHandle(probe);
-  if (!exists) ::DeleteFileW(wide.c_str());
+  if (!exists) ::DeleteFileW(system_path(wide).c_str());
   std::wstring fresh_wide;
   HANDLE handle = create_fresh_beside(wide, fresh_wide);
   if (handle == INVALID_HANDLE_VALUE) {
@@ -159,7 +159,7 @@ int open_output(const std::string& path, std::string& fresh, std::string& target
   // The fresh name is the target's folder, CP866 already, and ASCII.
   const int fd = descriptor_of(handle, _O_WRONLY);
   if (fd < 0) {
-    ::DeleteFileW(fresh_wide.c_str());
+    ::DeleteFileW(system_path(fresh_wide).c_str());
     return -1;
   }
   fresh = cp866_from_wide(fresh_wide);
@@ -172,7 +172,7 @@ bool put_in_place(const std::string& fresh, const std::string& target) {
   return false;
 }
 
-void remove_file(const std::string& path) { ::DeleteFileW(wide_from_cp866(path).c_str()); }
+void remove_file(const std::string& path) { ::DeleteFileW(system_path(wide_from_cp866(path)).c_str()); }
 
 long read_some(int fd, void* buffer, std::size_t size) {
   HANDLE handle = handle_of(fd);
