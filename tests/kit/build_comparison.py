@@ -80,7 +80,8 @@ def assert_builds_agree(test, native_command, other_command, texts=None):
                             f.write(text)
                     native = run(native_command(program), native_folder, answers)
                     other = run(other_command(program), other_folder, answers)
-                    test.assertEqual(native[0], other[0], "exit status")
+                    # The other build's standard error tells why it ended otherwise.
+                    test.assertEqual(native[0], other[0], f"exit status; standard error {other[2]!r}")
                     test.assertEqual(native[1], other[1], "standard output")
                     test.assertEqual(native[2], other[2], "standard error")
                     test.assertEqual(sorted(native[3]), sorted(other[3]), "files left")
