@@ -103,7 +103,7 @@ int run_dictionary_coder() {
   code_text_file(TextLanguage::english);
   code_text_file(TextLanguage::russian);
   code_text_file(TextLanguage::c_language);
-  console_write_line(to_cp866("Для выхода нажмите Enter"));
+  runtime::console_write_exit_prompt(to_cp866("Для выхода нажмите Enter"));
   runtime::wait_for_enter();
   runtime::console_flush();
   return 0;

@@ -103,7 +103,11 @@ void print_result(EntropyMode mode, Real maximum, Real entropy) {
       to_cp866(single ? "Значения энтропии для одного символа:" : "Значения энтропии для пар символов:"));
   runtime::console_write_line(to_cp866("Максимальная энтропия=") + runtime::real_field(maximum, 10, 4));
   runtime::console_write_line(to_cp866("Энтропия файла=") + runtime::real_field(entropy, 10, 4));
-  runtime::console_write_line(single ? std::string() : to_cp866("Для выхода нажмите ENTER"));
+  if (single) {
+    runtime::console_write_line();
+  } else {
+    runtime::console_write_exit_prompt(to_cp866("Для выхода нажмите ENTER"));
+  }
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ void encode_file(const CoderRun& run) {
   console_write_line(to_cp866("Коэффициент сжатия данных оптимальным кодом Хаффмана=") +
                      runtime::real_field(compression_ratio, 10, 2) + "%");
   console_write_line();
-  console_write_line(to_cp866("Для выхода нажмите ENTER"));
+  runtime::console_write_exit_prompt(to_cp866("Для выхода нажмите ENTER"));
 }
 
 }  // namespace huffman_coder

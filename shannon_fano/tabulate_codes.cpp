@@ -67,7 +67,7 @@ void tabulate_codes(std::string_view name) {
   fano_code(table, program.words, 1, n);
   show_code_table(table, census.total_count, program.words, n);
 
-  console_write_line(to_cp866("Для выхода нажмите ENTER"));
+  runtime::console_write_exit_prompt(to_cp866("Для выхода нажмите ENTER"));
 }
 
 int run_shannon_fano() {

@@ -87,7 +87,7 @@ int run_window_coder() {
   // the order is not seen otherwise.
   close_files(state);
   write_ratio(state);
-  runtime::console_write_line(to_cp866("Для выхода нажмите ENTER"));
+  runtime::console_write_exit_prompt(to_cp866("Для выхода нажмите ENTER"));
   return wait_and_end();
 }
 

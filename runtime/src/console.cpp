@@ -21,6 +21,12 @@ std::string& output_buffer() {
 // makes the window's closing wait needless.
 bool waited_last = false;
 
+// Whether the run has told the user to press Enter before its final wait:
+// a run that stops early waits without saying so.
+bool exit_prompt_shown = false;
+
+constexpr const char* kCloseWindowPrompt = "Нажмите Enter, чтобы закрыть окно";
+
 void finish_at_exit() {
   console_flush();
   hold_own_window();
@@ -216,7 +222,15 @@ std::int64_t read_whole_number() {
   return reply.value;
 }
 
+void console_write_exit_prompt(std::string_view cp866) {
+  console_write_line(cp866);
+  exit_prompt_shown = true;
+}
+
 void wait_for_enter() {
+  // On a window of its own the user is told what the wait is for, even
+  // where the run stopped early without a prompt of its own.
+  if (!exit_prompt_shown && platform::console_of_its_own()) console_write_line(to_cp866(kCloseWindowPrompt));
   console_flush();
   std::string line;
   console_input().read_line(line);
@@ -228,7 +242,7 @@ bool console_of_its_own() { return platform::console_of_its_own(); }
 void hold_own_window() {
   if (waited_last || !platform::console_of_its_own()) return;
   waited_last = true;  // once, even when a fatal report follows the exit's flush
-  platform::hold_window(to_cp866("Нажмите Enter, чтобы закрыть окно"));
+  platform::hold_window(to_cp866(kCloseWindowPrompt));
 }
 
 }  // namespace runtime

@@ -150,9 +150,8 @@ class WindowsConsole(unittest.TestCase):
         cases = [
             # (program, arguments, dialogue, status, the last line, whether the window's wait follows it)
             ("window_coder", [], window_size_not_whole, 1, "Ошибка: введено не целое число", True),
-            # An early stop waits for Enter already, without a line of its own.
-            ("huffman_coder", [], [("Введите название файла", "нет-такого"), ("Файл не найден", "")], 0,
-             "Файл не найден", False),
+            # An early stop waits for Enter already; alone on its console it says so.
+            ("huffman_coder", [], [("Введите название файла", "нет-такого")], 0, "Файл не найден", True),
             ("prepare_text", ["q.txt"], [], 0, "В программах вводите имя q_866", True),  # a file dropped on it
             ("prepare_text", ["missing.txt"], [], 1, "Ошибка: не удаётся прочитать файл missing.txt", True),
         ]
@@ -162,8 +161,11 @@ class WindowsConsole(unittest.TestCase):
                     if os.path.exists(os.path.join(self.folder, name)):
                         os.remove(os.path.join(self.folder, name))
                 with self.subTest(program=program, arguments=arguments, from_cmd=from_cmd):
-                    # A wait nobody answers ends in the program killed at the deadline.
+                    # A wait nobody answers ends in the program killed at the deadline;
+                    # the early stop's own wait is answered after its message.
                     answers = dialogue + ([(CLOSE, "")] if holds and not from_cmd else [])
+                    if program == "huffman_coder" and from_cmd:
+                        answers = dialogue + [(last, "")]
                     shown, got = on_console(program, self.folder, answers, arguments, from_cmd)
                     self.assertEqual(got, status)
                     text = shown.decode("utf-8")

@@ -85,7 +85,12 @@ ConsoleInput& console_input();
 std::string read_name();
 // A number awaited at the end of input, or an invalid one, is fatal.
 std::int64_t read_whole_number();
-// Reads and discards one line; the end of input ends the wait normally.
+// Writes the line that tells the user to press Enter to leave; the final
+// wait then needs no other.
+void console_write_exit_prompt(std::string_view cp866);
+// Reads and discards one line; the end of input ends the wait normally. On a
+// window of the program's own (console_of_its_own), a run that has written
+// no exit prompt is first told to press Enter to close the window.
 void wait_for_enter();
 
 // True when the program has a console window of its own, which closes when
