@@ -2,7 +2,9 @@
 // The work of prepare_text on bytes alone: a text in UTF-8, CP1251, KOI8-R or
 // CP866 with any line ends goes in, its CP866 form with CR LF line ends and a
 // report of what was found come out. Files and the console stay in main.cpp,
-// so that the browser page can call this on an uploaded text.
+// so that this part can be tested on bytes (and fuzzed) by itself; the
+// browser page converts an uploaded text by running the whole prepare_text
+// module over a folder of its own.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -22,6 +22,9 @@ void prepare_console() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
+namespace {
+
+// True when the stream is a terminal whose locale uses UTF-8.
 bool terminal_shows_utf8(int fd) {
   if (!::isatty(fd)) return false;
   static const bool utf8_locale = [] {
@@ -31,6 +34,11 @@ bool terminal_shows_utf8(int fd) {
   }();
   return utf8_locale;
 }
+
+}  // namespace
+
+// Such a terminal also hands what is typed into it over as UTF-8.
+bool typed_text_arrives_as_utf8(int fd) { return terminal_shows_utf8(fd); }
 
 bool write_console(int fd, std::string_view cp866) {
   if (terminal_shows_utf8(fd)) {

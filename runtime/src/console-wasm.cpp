@@ -64,12 +64,12 @@ void prepare_console() {}
 // The page's terminal hands typed text over as UTF-8, as a Linux terminal
 // does, and shows what the programs write as CP866. So a typed name that a
 // message shows back must become CP866 first, which is what the console does
-// for a terminal that shows UTF-8 (typed_name_for). The host tells whether its
+// when typed text arrives as UTF-8 (typed_name_for). The host tells whether its
 // console is such a terminal; scripts/run-wasm's pipes are not, and get the
 // typed bytes back as the native programs give them to a pipe.
 EM_JS(int, host_console_types_utf8, (), { return Module["consoleTypesUtf8"] ? 1 : 0; });
 
-bool terminal_shows_utf8(int) { return host_console_types_utf8() != 0; }
+bool typed_text_arrives_as_utf8(int) { return host_console_types_utf8() != 0; }
 
 bool write_console(int fd, std::string_view cp866) {
   return cp866.empty() || host_write_console(fd, cp866.data(), cp866.size()) != 0;

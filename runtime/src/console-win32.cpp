@@ -35,7 +35,7 @@ void prepare_console() {
   for (int fd : {kStandardInput, kStandardOutput, kStandardError}) ::_setmode(fd, _O_BINARY);
 }
 
-bool terminal_shows_utf8(int) {
+bool typed_text_arrives_as_utf8(int) {
   // What is typed into a console arrives converted to CP866 (read_console).
   return false;
 }

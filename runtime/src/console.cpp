@@ -75,7 +75,7 @@ void console_write_unicode(std::string_view utf8) {
 
 std::string typed_name_for(Stream stream, std::string_view typed) {
   const int fd = stream == Stream::output ? platform::kStandardOutput : platform::kStandardError;
-  if (!platform::terminal_shows_utf8(fd)) return std::string(typed);
+  if (!platform::typed_text_arrives_as_utf8(fd)) return std::string(typed);
   std::string cp866;
   for (std::size_t at = 0; at < typed.size();) {
     // A character CP866 lacks, or a byte that is not UTF-8 at all, is "?".

@@ -1,9 +1,14 @@
 #pragma once
-// What the runtime asks of the operating system, in one place. Each platform
-// has its own files behind this header (files-posix.cpp and console-posix.cpp
-// for Linux, the POSIX file calls also serving the browser build;
-// files-win32.cpp and console-win32.cpp for Windows); nothing outside
-// runtime/src includes it.
+// The files and the console as the runtime asks them of the operating
+// system. Each platform has its own files behind this header: files-posix.cpp
+// and console-posix.cpp for Linux; files-posix.cpp (over Emscripten's
+// in-memory file system) and console-wasm.cpp for the browser build;
+// files-win32.cpp and console-win32.cpp for Windows. Nothing outside
+// runtime/src includes it. The whole files, the command line and the text
+// conversion of prepare_text call the system from files of their own
+// (whole_file-*, command_line-*, text_conversion-*, with fresh_file-*,
+// names-win32 and text-win32 beside them); runtime/CMakeLists.txt lists
+// which files each build takes.
 //
 // Names are the bytes the program holds (CP866 text typed by the user, with
 // ".txt" appended); a platform whose file system speaks another encoding
@@ -94,9 +99,10 @@ bool write_unicode(int fd, std::string_view utf8);
 // input, -1 when it cannot be read any further.
 long read_console(int fd, char* buffer, std::size_t size);
 
-// True when the stream is a terminal that shows UTF-8 (text typed there
-// arrives as UTF-8, so a name typed there is shown back unconverted).
-bool terminal_shows_utf8(int fd);
+// True when text typed for the program arrives as UTF-8 where `fd` shows it
+// (a terminal whose locale uses UTF-8, the page's terminal): a typed name that
+// a message shows back is then turned into CP866 first.
+bool typed_text_arrives_as_utf8(int fd);
 
 // True when the program is alone on a console window that it reads from:
 // on Windows, a program started by a double click or by a file dropped on it

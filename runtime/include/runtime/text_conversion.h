@@ -1,6 +1,6 @@
 #pragma once
 // The single-byte code pages of a user's own texts read into Unicode by the
-// platform's own decoder (iconv on POSIX systems, the code-page functions on
+// platform's own decoder (glibc's iconv on Linux, the code-page functions on
 // Windows, the browser's TextDecoder in the browser build), for prepare_text.
 // The way back into CP866, and what stands for a character CP866 lacks, is
 // the kit's own and the same everywhere (runtime/cp866.h, prepare_text's
