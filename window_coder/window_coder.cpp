@@ -67,7 +67,7 @@ int run_window_coder() {
     return wait_and_end();
   }
   state.output_file.create(target_path);
-  state.words_on_line = 1;
+  state.words_on_line = 0;
 
   const FillOutcome fill = first_fill(state);
   if (fill != FillOutcome::full) {

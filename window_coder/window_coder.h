@@ -62,10 +62,10 @@ struct WindowState {
   // view reaches the end of the room.
   unsigned char window_room[kWindowRoom] = {};
   unsigned char* window = window_room;
-  char step_mode = 'y';  // 'y' for the first step only
+  bool first_step = true;  // the step codes the whole window, not the next symbol alone
   std::int64_t chars_read = 0;
   std::int64_t bits_written = 0;
-  std::int64_t words_on_line = 1;  // one more than the items on the current line
+  std::int64_t words_on_line = 0;  // the items on the current line
   runtime::TextReader input;
   ReadAhead ahead;
   // The coded file; its items are built in place in the writer's buffer, so
@@ -90,8 +90,10 @@ void code_window_text(WindowState& state);
 
 // Counts positions 1..n of the window into the census and orders its rows.
 void take_census(WindowState& state);
-// Codes the symbols that step_mode selects: the whole first window and its
-// next symbol, or the next symbol alone. Relies on the census of the window.
+// Codes one step: in the first step (first_step) positions 1..n and the next
+// symbol, in every later one the next symbol alone, all by the code that the
+// step planner finds or builds for the window. Relies on the census of the
+// window.
 void code_window_step(WindowState& state);
 
 }  // namespace window_coder

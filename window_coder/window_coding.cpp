@@ -175,28 +175,9 @@ CodeEntry* place_for_new_code(const CodePlaces& places) {
   return places.at[1]->last_used < places.at[0]->last_used ? places.at[1] : places.at[0];
 }
 
-CountsOfWindow counts_of(const WindowCensus& census, int n) {
-  CountsOfWindow counts;
-  for (int count = 1; count <= n; ++count) counts.symbols_with[count] = static_cast<std::uint8_t>(bits_set(census.with_count[count]));
-  return counts;
-}
-
 [[gnu::noinline]] void build_code(CodeEntry& code, const CountsOfWindow& counts, const CodeKey& key) {
   build_items(counts, key.window_length(), key.rows(), code.item_of_row);
   code.key = key;
-}
-
-[[gnu::always_inline]] inline const CodeEntry& code_for(const WindowCensus& census, int n, int m, std::uint32_t now) {
-  const CodeKey key = key_of(census, n, m);
-  const CodePlaces places = places_of(key);
-  CodeEntry* code = stored_code(places, key);
-  if (code == nullptr) {
-    // A place not yet used has last_used 0 and comes first.
-    code = place_for_new_code(places);
-    build_code(*code, counts_of(census, n), key);
-  }
-  code->last_used = now;
-  return *code;
 }
 
 // What an item puts out: the word's characters, then its blank, and the
@@ -278,10 +259,10 @@ constexpr std::ptrdiff_t kItemRoom = 2 + 8;
 // Puts the item of a code word, the word and a blank, after a line end when
 // the current line already holds 20 items, into room made for it.
 [[gnu::always_inline]] inline void put_item(Progress& progress, std::uint8_t item) {
-  if (progress.words_on_line > kItemsPerLine) {
+  if (progress.words_on_line >= kItemsPerLine) {
     *progress.out++ = '\r';
     *progress.out++ = '\n';
-    progress.words_on_line = 1;
+    progress.words_on_line = 0;
   }
   const int length = kItemTexts.length[item];
   std::memcpy(progress.out, kItemTexts.chars[item], 8);
@@ -340,27 +321,6 @@ void make_room_to_slide(WindowState& state, Progress& progress, int n, int slide
   ++progress.chars_read;
 }
 
-// Codes window positions first..n+1: all of them in the first step, the next
-// symbol alone in every later one.
-[[gnu::always_inline]] inline void code_symbols(WindowState& state, Progress& progress, int n, int first) {
-  const WindowCensus& census = state.census;
-  const unsigned char* const window = progress.window;
-  const int next = symbol_of(window[n + 1]);
-  const bool next_in_window = census.counts[next] != 0;
-  // A next symbol that the window lacks gets the escape row after the used rows.
-  const int m = used_rows(census) + (next_in_window ? 0 : 1);
-  if (m == 1) {
-    // The window holds the next symbol alone: no code is built, each symbol is 0.
-    for (int p = first; p <= n + 1; ++p) emit_code_word(state, progress, item_of(0, 1));
-    return;
-  }
-  const CodeEntry& code = code_for(census, n, m, static_cast<std::uint32_t>(progress.chars_read));
-  for (int p = first; p <= n; ++p) {
-    emit_code_word(state, progress, code.item_of_row[row_of(census, symbol_of(window[p]))]);
-  }
-  emit_code_word(state, progress, code.item_of_row[next_in_window ? row_of(census, next) : m]);
-}
-
 // How many symbols of positions 1..n of a window have each count, counted
 // afresh: for a code to be built after the running census has moved on.
 CountsOfWindow count_window(const unsigned char* window, int n) {
@@ -376,8 +336,8 @@ CountsOfWindow count_window(const unsigned char* window, int n) {
 // plan, and a few dozen requests for memory can be on their way at once.
 constexpr int kStepsAhead = 32;
 
-// A step after the first as the census sees it: the code's key, where the
-// code would be stored, and the row whose item codes the next symbol.
+// A step as the census sees it: the code's key, where the code would be
+// stored, and the row whose item codes the next symbol.
 struct PlannedStep {
   CodeKey key;
   CodePlaces places;             // where the code may be; at[0] nullptr when the window holds the next symbol alone
@@ -404,17 +364,24 @@ struct PlannedStep {
   return step;
 }
 
-// The item of a planned step: from its stored code, or from one built now.
-[[gnu::always_inline]] inline std::uint8_t planned_item(const PlannedStep& step, int n, std::uint32_t now) {
-  // The window holds the next symbol alone: no code is built, the symbol is 0.
-  if (step.places.at[0] == nullptr) return item_of(0, 1);
+// The code of a planned step: its stored code, or one built now (a place not
+// yet used has last_used 0 and is taken first). nullptr when the window holds
+// the next symbol alone: no code is built, every symbol is then 0.
+[[gnu::always_inline]] inline const CodeEntry* planned_code(const PlannedStep& step, int n, std::uint32_t now) {
+  if (step.places.at[0] == nullptr) return nullptr;
   CodeEntry* code = stored_code(step.places, step.key);
   if (code == nullptr) [[unlikely]] {
     code = place_for_new_code(step.places);
     build_code(*code, count_window(step.window, n), step.key);
   }
   code->last_used = now;
-  return code->item_of_row[step.row];
+  return code;
+}
+
+// The item of a planned step's next symbol.
+[[gnu::always_inline]] inline std::uint8_t planned_item(const PlannedStep& step, int n, std::uint32_t now) {
+  const CodeEntry* code = planned_code(step, n, now);
+  return code == nullptr ? item_of(0, 1) : code->item_of_row[step.row];
 }
 
 }  // namespace
@@ -440,7 +407,18 @@ void take_census(WindowState& state) {
 void code_window_step(WindowState& state) {
   const int n = state.window_length;
   Progress progress = progress_of(state);
-  code_symbols(state, progress, n, state.step_mode == 'y' ? 1 : n + 1);
+  const WindowCensus& census = state.census;
+  const PlannedStep step = plan_step(census, progress.window, n);
+  const auto now = static_cast<std::uint32_t>(progress.chars_read);
+  const CodeEntry* code = planned_code(step, n, now);
+  if (state.first_step) {
+    // Positions 1..n are coded by the same code as the next symbol.
+    for (int p = 1; p <= n; ++p) {
+      const std::uint8_t item = code == nullptr ? item_of(0, 1) : code->item_of_row[row_of(census, symbol_of(progress.window[p]))];
+      emit_code_word(state, progress, item);
+    }
+  }
+  emit_code_word(state, progress, code == nullptr ? item_of(0, 1) : code->item_of_row[step.row]);
   keep_progress(state, progress);
 }
 
@@ -466,9 +444,9 @@ FillOutcome first_fill(WindowState& state) {
 }
 
 RUNTIME_CLONED_FOR("popcnt") void code_window_text(WindowState& state) {
-  state.step_mode = 'y';
+  state.first_step = true;
   code_window_step(state);
-  state.step_mode = 'n';
+  state.first_step = false;
   const int n = state.window_length;
   Progress progress = progress_of(state);
   // The census runs kStepsAhead steps ahead of the coding: the steps' codes

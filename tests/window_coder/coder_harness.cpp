@@ -68,12 +68,12 @@ Coded code_text(const std::string& text, int n, Coder coder) {
   return finish(*state, fill);
 }
 
-Coded code_step(const std::string& window, char next, char step_mode, std::int64_t words_on_line, StepCoder step) {
+Coded code_step(const std::string& window, char next, bool first_step, std::int64_t words_on_line, StepCoder step) {
   FreshState state;
   state->window_length = static_cast<int>(window.size());
   for (std::size_t i = 0; i < window.size(); ++i) state->window[i + 1] = static_cast<unsigned char>(window[i]);
   state->window[window.size() + 1] = static_cast<unsigned char>(next);
-  state->step_mode = step_mode;
+  state->first_step = first_step;
   state->words_on_line = words_on_line;
   state->output_file.create(folder().file("out.txt"));
   window_coder::take_census(*state);

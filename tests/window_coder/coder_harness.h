@@ -24,6 +24,6 @@ Coded code_text(const std::string& text, int n, Coder coder);
 
 using StepCoder = void (*)(window_coder::WindowState&);
 // One step over the window `window` (n = its length) and the next symbol.
-Coded code_step(const std::string& window, char next, char step_mode, std::int64_t words_on_line, StepCoder step);
+Coded code_step(const std::string& window, char next, bool first_step, std::int64_t words_on_line, StepCoder step);
 
 }  // namespace window_harness

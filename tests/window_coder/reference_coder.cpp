@@ -16,9 +16,9 @@ SymbolTable table;
 CodeBook book;
 
 void start_line_if_full(WindowState& state) {
-  if (state.words_on_line > window_coder::kItemsPerLine) {
+  if (state.words_on_line >= window_coder::kItemsPerLine) {
     state.output.put("\r\n");
-    state.words_on_line = 1;
+    state.words_on_line = 0;
   }
 }
 
@@ -59,7 +59,7 @@ void reference_code_window_step(WindowState& state) {
     table.rows[m].probability = 0;
     table.rows[m].code = next;
   }
-  const int first = state.step_mode == 'y' ? 1 : n + 1;
+  const int first = state.first_step ? 1 : n + 1;
   if (m == 1) {
     for (int p = first; p <= n + 1; ++p) {
       start_line_if_full(state);
@@ -106,11 +106,11 @@ window_coder::FillOutcome reference_code_text(WindowState& state) {
     }
     plain_read_window_char(state, p);
   }
-  state.step_mode = 'y';
+  state.first_step = true;
   for (;;) {
     reference_code_window_step(state);
     plain_slide_window(state);
-    state.step_mode = 'n';
+    state.first_step = false;
     plain_skip_line_ends(state);
     if (state.input.at_end()) return outcome;
     plain_read_window_char(state, state.window_length + 1);
