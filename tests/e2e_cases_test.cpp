@@ -4,8 +4,10 @@
 // accident: read_case_folder refuses a missing or empty folder and two cases
 // of one test name, and a refusal ends the runner (and so the test discovery
 // of the build) with the reason.
+#include <cstdlib>
 #include <iostream>
 #include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,14 @@ namespace {
 using test_support::ExpectedRun;
 using test_support::printable;
 
+// The platform the cases run on: the environment's CODING_CASE_PLATFORM when
+// it is set (a cross build running this runner on its own programs), else
+// the one this runner was built for.
+std::string case_platform() {
+  const char* const given = std::getenv("CODING_CASE_PLATFORM");
+  return given != nullptr && *given != '\0' ? given : CODING_CASE_PLATFORM;
+}
+
 class CaseRun : public testing::Test {
  public:
   explicit CaseRun(ExpectedRun expected) : expected_(std::move(expected)) {}
@@ -31,7 +41,7 @@ class CaseRun : public testing::Test {
   void TestBody() override {
     SCOPED_TRACE(expected_.source);
     for (const std::string& platform : expected_.skip_on) {
-      if (platform == CODING_CASE_PLATFORM) GTEST_SKIP() << expected_.skip_reason;
+      if (platform == case_platform()) GTEST_SKIP() << expected_.skip_reason;
     }
     test_support::RunOptions options;
     options.arguments = expected_.arguments;

@@ -1,22 +1,9 @@
 # The Windows build's own tests, beside the suite that runs under Wine: the
-# programs against a native build of them (in build/windows/native), the
-# reals from logl and expl against glibc's, the programs on a console, and
-# the zip that cpack makes.
-include(ExternalProject)
-set(CODING_NATIVE_DIR ${CMAKE_BINARY_DIR}/native)
-set(native_build_command ${CMAKE_COMMAND} --build ${CODING_NATIVE_DIR} --target real_terms)
-foreach(program ${CODING_PROGRAMS})
-  list(APPEND native_build_command --target ${program})
-endforeach()
-ExternalProject_Add(native_programs
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${CODING_NATIVE_DIR}
-  CMAKE_GENERATOR Ninja
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCODING_TESTS=ON
-  BUILD_COMMAND ${native_build_command}
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS TRUE
-  USES_TERMINAL_BUILD TRUE)
+# programs against those of a native build (CODING_NATIVE_BUILD, see
+# native_build.cmake), the reals from logl and expl against glibc's, the
+# programs on a console, and the zip that cpack makes.
+include(${PROJECT_SOURCE_DIR}/cmake/native_build.cmake)
+coding_native_build(real_terms ${CODING_PROGRAMS})
 
 # The words that run a Windows program here (the build's emulator).
 list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " wine_run)

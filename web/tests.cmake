@@ -1,28 +1,11 @@
-# The browser build's tests. Their drivers are native: a native build of the
-# whole project in build/wasm/native, configured so that every end-to-end case
-# runs the site's module of its program through scripts/run-wasm, and so that
-# cases a browser cannot hold (a full disk, names that are not Unicode text)
-# are shown as skipped.
-include(ExternalProject)
-set(CODING_NATIVE_DIR ${CMAKE_BINARY_DIR}/native)
-set(native_targets e2e_tests real_terms extended_ops ${CODING_WEB_PROGRAMS})
-set(native_build_command ${CMAKE_COMMAND} --build ${CODING_NATIVE_DIR})
-foreach(target ${native_targets})
-  list(APPEND native_build_command --target ${target})
-endforeach()
-ExternalProject_Add(native_test_build
-  SOURCE_DIR ${CMAKE_SOURCE_DIR}
-  BINARY_DIR ${CODING_NATIVE_DIR}
-  CMAKE_GENERATOR Ninja
-  CMAKE_ARGS
-    -DCMAKE_BUILD_TYPE=Release
-    -DCODING_TESTS=ON
-    -DCODING_CASE_PLATFORM=wasm
-    -DCODING_PROGRAM_LAUNCHER=${CMAKE_SOURCE_DIR}/scripts/run-wasm
-  BUILD_COMMAND ${native_build_command}
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS TRUE
-  USES_TERMINAL_BUILD TRUE)
+# The browser build's tests. Their drivers are native: the end-to-end runner,
+# the programs and the reals' test programs of a native build with its tests
+# (CODING_NATIVE_BUILD, see native_build.cmake). The runner is told to start
+# every case's program as the site's module, through scripts/run-wasm, and
+# to show the cases a browser cannot hold (a full disk, names that are not
+# Unicode text) as skipped.
+include(${CMAKE_SOURCE_DIR}/cmake/native_build.cmake)
+coding_native_build(e2e_tests real_terms extended_ops ${CODING_WEB_PROGRAMS})
 
 find_program(CODING_PYTHON NAMES python3 REQUIRED)
 set(wasm_test_environment "CODING_WASM_SITE=${CODING_SITE_DIR}")
@@ -31,7 +14,8 @@ set(wasm_test_environment "CODING_WASM_SITE=${CODING_SITE_DIR}")
 foreach(program ${CODING_WEB_PROGRAMS})
   add_test(NAME e2e_wasm_${program}
            COMMAND ${CODING_NATIVE_DIR}/tests/e2e_tests --gtest_filter=e2e_${program}.*)
-  set_tests_properties(e2e_wasm_${program} PROPERTIES ENVIRONMENT "${wasm_test_environment}")
+  set_tests_properties(e2e_wasm_${program} PROPERTIES ENVIRONMENT
+    "${wasm_test_environment};CODING_CASE_PLATFORM=wasm;CODING_PROGRAM_LAUNCHER=${CMAKE_SOURCE_DIR}/scripts/run-wasm")
 endforeach()
 
 # run-wasm when a file cannot be written back: one line and status 1 (the

@@ -2,7 +2,7 @@
 // puppeteer-core as a student would use the page: choose a program, upload
 // a text, accept its conversion, type the answers, read the terminal and
 // download the coded file. Everything is compared with the native program
-// (build/wasm/native) run on the same text with the same answers; the code
+// (KIT_NATIVE_DIR, by default build/wasm/native) run on the same text with the same answers; the code
 // tree panel with tools/code-tree's trees and the sweep panel's CSV with
 // tools/sweep's, both run on those native programs.
 //   node tests/browser/page_test.js      (scripts/test-browser runs it)

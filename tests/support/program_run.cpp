@@ -4,6 +4,7 @@
 #include "program_run.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "runtime/console.h"
 
@@ -14,9 +15,14 @@
 namespace test_support {
 
 std::vector<std::string> program_command(const std::string& binary) {
-  const char* const launcher[] = {CODING_PROGRAM_LAUNCHER nullptr};
   std::vector<std::string> command;
-  for (const char* const* word = launcher; *word != nullptr; ++word) command.emplace_back(*word);
+  const char* const given = std::getenv("CODING_PROGRAM_LAUNCHER");
+  if (given != nullptr && *given != '\0') {
+    command = split(given, ";");
+  } else {
+    const char* const launcher[] = {CODING_PROGRAM_LAUNCHER nullptr};
+    for (const char* const* word = launcher; *word != nullptr; ++word) command.emplace_back(*word);
+  }
   command.push_back(binary);
   return command;
 }

@@ -44,9 +44,12 @@ struct RunOptions {
 // The one place that says where the programs are.
 std::string program_path(const std::string& program);
 
-// The command that starts a program: the words of the CMake cache variable
-// CODING_PROGRAM_LAUNCHER (none by default), then the program's path.
-// run_program starts every program this way.
+// The command that starts a program: the launcher's words, then the
+// program's path. The launcher is the environment variable
+// CODING_PROGRAM_LAUNCHER when it is set and not empty (its words separated
+// by ';'), so that a cross build's tests can run this build's runner on their
+// own programs; otherwise the CMake cache variable of that name (none by
+// default). run_program starts every program this way.
 std::vector<std::string> program_command(const std::string& binary);
 
 ProgramRun run_program(const std::string& binary, const RunOptions& options);
