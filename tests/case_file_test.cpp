@@ -153,6 +153,53 @@ TEST_F(CaseFolder, CasesOfEachFileAreTestsOfTheirProgram) {
   EXPECT_EQ(tests[2].run.program, "b");
 }
 
+TEST_F(CaseFolder, AFileOfSeveralProgramsGivesEachItsOwnSections) {
+  write("shared.cases",
+        "@programs p q\n"
+        "@case both\n"
+        "@file x.txt\n"
+        "A\n"
+        "@for p\n"
+        "a note of p's\n"
+        "@stdin\n"
+        "x\n"
+        "@for q\n"
+        "@stdin\n"
+        "y\n"
+        "@exit 1\n"
+        "@end\n"
+        "@case q alone\n"
+        "@for q\n"
+        "@stdout\n"
+        "z\n"
+        "@end\n"
+        "@case neither section\n"
+        "@end\n");
+  const std::vector<test_support::CaseTest> tests = test_support::read_case_folder(folder_);
+  ASSERT_EQ(tests.size(), 5u);
+  EXPECT_EQ(tests[0].suite + "." + tests[0].name, "e2e_p.both");
+  EXPECT_EQ(tests[0].run.input, "x\n");
+  EXPECT_EQ(tests[0].run.exit_status, 0);
+  EXPECT_EQ(tests[0].run.input_files.at("x.txt"), "A\r\n");
+  EXPECT_EQ(tests[1].suite + "." + tests[1].name, "e2e_p.neither_section");
+  EXPECT_EQ(tests[2].suite + "." + tests[2].name, "e2e_q.both");
+  EXPECT_EQ(tests[2].run.program, "q");
+  EXPECT_EQ(tests[2].run.input, "y\n");
+  EXPECT_EQ(tests[2].run.exit_status, 1);
+  EXPECT_EQ(tests[2].run.input_files.at("x.txt"), "A\r\n");
+  EXPECT_EQ(tests[3].suite + "." + tests[3].name, "e2e_q.q_alone");
+  EXPECT_EQ(tests[3].run.out, "z\n");
+  EXPECT_EQ(tests[4].suite + "." + tests[4].name, "e2e_q.neither_section");
+}
+
+TEST_F(CaseFolder, ASectionNamesAProgramOfTheFile) {
+  write("shared.cases", "@programs p\n@case a\n@for r\n@end\n");
+  EXPECT_NE(refusal().find("shared.cases:3: @for names a program that @programs does not list: r"), std::string::npos)
+      << refusal();
+  write("shared.cases", "@case a\n@end\n@programs p\n");
+  EXPECT_NE(refusal().find("shared.cases:3: @programs comes before the first case"), std::string::npos) << refusal();
+}
+
 TEST(CaseTestName, SignsOfNumbersStayApart) {
   EXPECT_EQ(test_support::case_test_name("the length \"+\""), "the_length_plus");
   EXPECT_EQ(test_support::case_test_name("the length \"-\""), "the_length_minus");

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 
@@ -148,7 +149,19 @@ struct WrittenCase {
   std::string skip_reason;
   std::vector<Line> arguments;
   std::uint64_t file_size_limit = 0;
+  bool has_sections = false;  // some @for section
+  bool has_mine = false;      // an @for section of the program being read
 };
+
+// The words of a line, split at blanks.
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  const std::string spaced = text + " ";
+  for (std::size_t start = 0, blank; (blank = spaced.find(' ', start)) != std::string::npos; start = blank + 1) {
+    if (blank > start) words.push_back(spaced.substr(start, blank - start));
+  }
+  return words;
+}
 
 class CaseFileReader {
  public:
@@ -162,7 +175,7 @@ class CaseFileReader {
       ++number_;
       if (!line.empty() && line[0] == '@') {
         directive(line);
-      } else if (current_ && block_ != nullptr) {
+      } else if (current_ && block_ != nullptr && !skipping_) {
         block_->lines.push_back({number_, line});
       }  // else a note between cases, or before a case's first block
     }
@@ -182,11 +195,29 @@ class CaseFileReader {
       written_.name = rest_after(line, "@case");
       written_.number = number_;
       current_ = true;
+      skipping_ = false;
       block_ = nullptr;
+      return;
+    }
+    if (starts_with(line, "@programs")) {
+      if (current_ || seen_case_) fail(number_, "@programs comes before the first case");
+      programs_ = words_of(rest_after(line, "@programs"));
+      if (programs_.empty()) fail(number_, "@programs names no program");
       return;
     }
     if (!current_) fail(number_, "directive outside a case: " + line);
     block_ = nullptr;
+    if (starts_with(line, "@for")) {
+      const std::string program = rest_after(line, "@for");
+      if (std::find(programs_.begin(), programs_.end(), program) == programs_.end()) {
+        fail(number_, "@for names a program that @programs does not list: " + program);
+      }
+      written_.has_sections = true;
+      skipping_ = program != program_;
+      if (!skipping_) written_.has_mine = true;
+      return;
+    }
+    if (skipping_ && !starts_with(line, "@end")) return;  // another program's section
     auto open_block = [&](BlockKind kind, const std::string& name) {
       written_.blocks.push_back({kind, {number_, name}, {}, "cp866", ""});
       block_ = &written_.blocks.back();
@@ -194,6 +225,7 @@ class CaseFileReader {
     if (starts_with(line, "@end")) {
       finish();
       current_ = false;
+      seen_case_ = true;
     } else if (starts_with(line, "@file")) {
       open_block(BlockKind::kFile, rest_after(line, "@file"));
     } else if (starts_with(line, "@expect")) {
@@ -245,11 +277,7 @@ class CaseFileReader {
   // @text NAME ENCODING ENDS: an input file in utf-8, cp1251, koi8-r or
   // cp866, its lines ending in lf, crlf, cr or none.
   void text_block(const std::string& rest) {
-    std::vector<std::string> words;
-    const std::string spaced = rest + " ";
-    for (std::size_t start = 0, blank; (blank = spaced.find(' ', start)) != std::string::npos; start = blank + 1) {
-      if (blank > start) words.push_back(spaced.substr(start, blank - start));
-    }
+    const std::vector<std::string> words = words_of(rest);
     if (words.size() != 3) fail(number_, "@text needs NAME ENCODING ENDS");
     const std::map<std::string, std::string> ends = {{"lf", "\n"}, {"crlf", "\r\n"}, {"cr", "\r"}, {"none", ""}};
     if (!ends.count(words[2])) fail(number_, "@text line ends are lf, crlf, cr or none");
@@ -278,6 +306,8 @@ class CaseFileReader {
   }
 
   void finish() {
+    // A case of @for sections is a case of the programs it has sections for.
+    if (written_.has_sections && !written_.has_mine) return;
     // The limit is the runner's, set on the program it starts: where that is
     // a launcher (the browser build's) or no such limit exists, it cannot hold.
     if (written_.file_size_limit != 0 &&
@@ -378,6 +408,9 @@ class CaseFileReader {
   std::vector<ExpectedRun> runs_;
   WrittenCase written_;
   bool current_ = false;
+  bool seen_case_ = false;
+  bool skipping_ = false;             // in another program's @for section
+  std::vector<std::string> programs_;  // of @programs
   Block* block_ = nullptr;  // where content lines go
   int number_ = 0;
 };
@@ -393,23 +426,41 @@ std::vector<ExpectedRun> parse_case_file(const std::string& path, const std::str
   return CaseFileReader(path, program).read();
 }
 
+std::vector<std::string> programs_of_case_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (starts_with(line, "@programs")) return words_of(rest_after(line, "@programs"));
+    if (starts_with(line, "@case")) break;
+  }
+  return {};
+}
+
 std::vector<CaseTest> read_case_folder(const std::string& folder) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) throw std::runtime_error("no cases folder " + folder);
-  std::vector<std::string> programs;
+  std::vector<std::string> stems;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::filesystem::path& path = entry.path();
-    if (path.extension() == ".cases" && !path.stem().empty()) programs.push_back(path.stem().string());
+    if (path.extension() == ".cases" && !path.stem().empty()) stems.push_back(path.stem().string());
   }
-  if (programs.empty()) throw std::runtime_error("no .cases file in " + folder);
-  std::sort(programs.begin(), programs.end());
+  if (stems.empty()) throw std::runtime_error("no .cases file in " + folder);
+  std::sort(stems.begin(), stems.end());
   std::vector<CaseTest> tests;
   std::map<std::string, std::size_t> by_test_name;  // "suite.name" -> place in tests
-  for (const std::string& program : programs) {
-    const std::string path = folder + "/" + program + ".cases";
-    std::vector<ExpectedRun> runs = parse_case_file(path, program);
-    if (runs.empty()) throw std::runtime_error("no case in " + path);
+  for (const std::string& stem : stems) {
+    const std::string path = folder + "/" + stem + ".cases";
+    std::vector<std::string> programs = programs_of_case_file(path);
+    if (programs.empty()) programs.push_back(stem);
+    std::vector<ExpectedRun> runs;
+    for (const std::string& program : programs) {
+      std::vector<ExpectedRun> of_program = parse_case_file(path, program);
+      if (of_program.empty()) throw std::runtime_error("no case in " + path + (program == stem ? "" : " for " + program));
+      std::move(of_program.begin(), of_program.end(), std::back_inserter(runs));
+    }
     for (ExpectedRun& run : runs) {
+      const std::string& program = run.program;
       CaseTest test{"e2e_" + program, case_test_name(run.name), {}};
       if (test.name.empty()) throw std::runtime_error(run.source + ": a case needs a name of letters or digits");
       const std::string full_name = test.suite + "." + test.name;

@@ -1,5 +1,6 @@
 #pragma once
-// End-to-end cases kept as data, one file per program (tests/e2e/NAME.cases).
+// End-to-end cases kept as data, one file per program (tests/e2e/NAME.cases),
+// and files of cases that several programs share (see @programs below).
 //
 //   @case two letters            starts a case (the rest of the line is its name)
 //   @file x.txt                  an input file; each following line ends in CR LF
@@ -24,6 +25,12 @@
 //                                many bytes (RLIMIT_FSIZE, which Linux alone
 //                                has): a write past it fails as on a full disk
 //   @end                         ends the case
+//   @programs NAME...            (before the first case) the file's cases are
+//                                run by each program named, whatever the
+//                                file's own name
+//   @for NAME                    what follows, up to the next @for or @end,
+//                                is program NAME's alone: a case with such
+//                                sections runs for the programs it has one for
 //
 // Lines between cases, and lines of a case before its first block, are notes.
 //
@@ -70,8 +77,12 @@ struct ExpectedRun {
   std::uint64_t file_size_limit = 0;  // 0: none
 };
 
-// Parses one cases file; throws std::runtime_error with the line on a mistake.
+// Parses one cases file as `program` runs it (its @for sections, or none of
+// them); throws std::runtime_error with the line on a mistake.
 std::vector<ExpectedRun> parse_case_file(const std::string& path, const std::string& program);
+
+// The programs of a file's @programs line; none when it has none.
+std::vector<std::string> programs_of_case_file(const std::string& path);
 
 // One case as GoogleTest knows it: suite "e2e_PROGRAM", name case_test_name.
 struct CaseTest {
@@ -80,8 +91,9 @@ struct CaseTest {
   ExpectedRun run;
 };
 
-// Every case of every FOLDER/PROGRAM.cases, in the order of the file names
-// and of the cases in each file. Throws std::runtime_error when the folder is
+// Every case of every FOLDER/PROGRAM.cases (and of every file with
+// @programs, once for each program it names), in the order of the file names,
+// its programs and the cases in each file. Throws std::runtime_error when the folder is
 // missing or holds no cases file, a cases file holds no case, or two cases
 // come to the same test name (naming both).
 std::vector<CaseTest> read_case_folder(const std::string& folder);
