@@ -414,8 +414,8 @@ void code_window_step(WindowState& state) {
   if (state.first_step) {
     // Positions 1..n are coded by the same code as the next symbol.
     for (int p = 1; p <= n; ++p) {
-      const std::uint8_t item = code == nullptr ? item_of(0, 1) : code->item_of_row[row_of(census, symbol_of(progress.window[p]))];
-      emit_code_word(state, progress, item);
+      const int row = row_of(census, symbol_of(progress.window[p]));
+      emit_code_word(state, progress, code == nullptr ? item_of(0, 1) : code->item_of_row[row]);
     }
   }
   emit_code_word(state, progress, code == nullptr ? item_of(0, 1) : code->item_of_row[step.row]);
