@@ -7,8 +7,8 @@
 // runtime/src includes it. The whole files, the command line and the text
 // conversion of prepare_text call the system from files of their own
 // (whole_file-*, command_line-*, text_conversion-*, with fresh_file-*,
-// names-win32 and text-win32 beside them); runtime/CMakeLists.txt lists
-// which files each build takes.
+// names-win32, long_path-win32 and text-win32 beside them);
+// runtime/CMakeLists.txt lists which files each build takes.
 //
 // Names are the bytes the program holds (CP866 text typed by the user, with
 // ".txt" appended); a platform whose file system speaks another encoding
