@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "form_check.h"
 #include "prepare.h"
 #include "report_text.h"
 #include "runtime/command_line.h"
 #include "runtime/console.h"
 #include "runtime/cp866.h"
 #include "runtime/error_reason.h"
+#include "runtime/shell_quote.h"
 #include "runtime/whole_file.h"
 #include "target_name.h"
 
@@ -31,6 +33,7 @@ struct Arguments {
   bool help = false;
   bool version = false;
   bool force = false;
+  bool check = false;
   prepare_text::Options options;
   std::string source;
   std::string target;
@@ -70,6 +73,11 @@ std::string parse(const std::vector<std::string>& words, Arguments& arguments) {
         arguments.version = true;
       } else if (argument == "--force" || argument == "-f") {
         arguments.force = true;
+        arguments.options.trust_from = true;
+      } else if (argument == "--keep-lines") {
+        arguments.options.keep_lines = true;
+      } else if (argument == "--check") {
+        arguments.check = true;
       } else if (argument == "--from" || argument.substr(0, 7) == "--from=") {
         std::string_view value;
         if (argument == "--from") {
@@ -81,7 +89,7 @@ std::string parse(const std::vector<std::string>& words, Arguments& arguments) {
         const auto encoding = prepare_text::encoding_named(value);
         if (!encoding) {
           return to_cp866("неизвестная кодировка ") + shown(value) +
-                 to_cp866(" (известны UTF-8, CP1251, KOI8-R, CP866)");
+                 to_cp866(" (известны UTF-8, UTF-16LE, UTF-16BE, CP1251, KOI8-R, CP866)");
         }
         arguments.options.from_given = true;
         arguments.options.from = *encoding;
@@ -95,6 +103,7 @@ std::string parse(const std::vector<std::string>& words, Arguments& arguments) {
     if (++arguments.names > 2) return to_cp866("лишнее имя ") + shown(argument);
   }
   if (!arguments.help && !arguments.version && arguments.names == 0) return to_cp866("не указан исходный файл");
+  if (arguments.check && arguments.names > 1) return to_cp866("после --check нужно одно имя");
   return {};
 }
 
@@ -102,18 +111,31 @@ void print_help() {
   runtime::console_write(to_cp866(
       "prepare_text - готовит свой текст для программ набора: кодировка CP866, концы строк CR LF\n"
       "\n"
-      "Запуск: prepare_text [--from КОДИРОВКА] [--force] ИСХОДНЫЙ [ЦЕЛЕВОЙ]\n"
+      "Запуск: prepare_text [--from КОДИРОВКА] [--keep-lines] [--force] ИСХОДНЫЙ [ЦЕЛЕВОЙ]\n"
+      "        prepare_text --check ФАЙЛ\n"
       "\n"
-      "  ИСХОДНЫЙ    текст в UTF-8 (с меткой BOM или без), CP1251, KOI8-R или CP866,\n"
+      "  ИСХОДНЫЙ    текст в UTF-8 (с меткой BOM или без), UTF-16 (\"Юникод\" Блокнота\n"
+      "              и Word, с меткой или без), CP1251, KOI8-R или CP866,\n"
       "              с концами строк LF, CR LF или CR\n"
       "  ЦЕЛЕВОЙ     куда записать результат; по умолчанию имя исходного с окончанием\n"
       "              _866.txt (rasskaz.txt -> rasskaz_866.txt)\n"
       "  --from КОДИРОВКА\n"
-      "              кодировка исходного: UTF-8, CP1251, KOI8-R или CP866; UTF-8\n"
-      "              распознаётся сам, однобайтовую кодировку без --from\n"
-      "              определяет детектор по частым буквам, а если текст для него\n"
-      "              слишком короткий или смешанный, программа просит --from\n"
+      "              кодировка исходного: UTF-8, UTF-16LE, UTF-16BE, CP1251, KOI8-R\n"
+      "              или CP866; UTF-8 и UTF-16 распознаются сами, однобайтовую\n"
+      "              кодировку без --from определяет детектор по частым буквам, а\n"
+      "              если текст для него слишком короткий или смешанный, программа\n"
+      "              просит --from; --from, которому текст противоречит (UTF-8 с\n"
+      "              --from CP1251), отвергается, если нет --force\n"
+      "  --keep-lines\n"
+      "              не разбивать строки длиннее 255 символов; без него такая строка\n"
+      "              (абзац из Word или с веб-страницы) разбивается после пробела на\n"
+      "              строки до 255 символов, все символы сохраняются\n"
       "  --force     заменить существующий ЦЕЛЕВОЙ файл (исходный не заменяется никогда)\n"
+      "              и читать текст в кодировке --from, даже если он ей противоречит\n"
+      "  --check ФАЙЛ\n"
+      "              только проверить, в форме ли программ ФАЙЛ (CP866, концы строк\n"
+      "              CR LF, строки до 255 символов, нет байта 26 до конца), ничего не\n"
+      "              меняя; если нет - что не так, где впервые и команда исправления\n"
       "  --help      эта справка\n"
       "  --version   версия\n"
       "\n"
@@ -125,7 +147,23 @@ void print_help() {
       "Программы набора дописывают к введённому имени .txt: для rasskaz_866.txt\n"
       "вводите rasskaz_866.\n"
       "\n"
-      "Код выхода: 0 - файл записан, 1 - ошибка, 2 - неверный запуск.\n"));
+      "Код выхода: 0 - файл записан (с --check: файл в форме программ), 1 - ошибка\n"
+      "(с --check: файл не в форме программ), 2 - неверный запуск.\n"));
+}
+
+// --check: the verdict on standard output, whatever it is, since it is the
+// answer asked for; 0 when the text is in the programs' form, else 1.
+int check(const std::string& source) {
+  std::string text;
+  int error = 0;
+  if (!runtime::read_whole_file(source, text, error)) {
+    return fail(kFailure, to_cp866("Ошибка: не удаётся прочитать файл ") + shown(source) + ": " +
+                              runtime::error_reason(error));
+  }
+  const prepare_text::FormCheck verdict = prepare_text::check_form(text);
+  runtime::console_write(
+      prepare_text::check_report(verdict, shown_on_output(source), runtime::shell_quoted(shown_on_output(source))));
+  return prepare_text::in_form(verdict) ? 0 : kFailure;
 }
 
 bool ends_with_txt(const std::string& name) {
@@ -166,6 +204,7 @@ int run(std::vector<std::string> words) {
     return 0;
   }
   const std::string& source = arguments.source;
+  if (arguments.check) return check(source);
   const prepare_text::TargetName default_target =
       arguments.names == 2 ? prepare_text::TargetName{} : prepare_text::default_target_name(source);
   const std::string target = arguments.names == 2 ? arguments.target : default_target.name;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "runtime/cp866.h"
+#include "runtime/shell_quote.h"
 #include "runtime/utf8.h"
 
 namespace prepare_text {
@@ -42,6 +43,7 @@ std::string how_chosen(const Report& report) {
   if (report.encoding_given) return to_cp866(" (задана --from)");
   if (report.encoding_detected) return to_cp866(" (по оценке детектора; если это не так, задайте --from)");
   if (report.byte_order_mark) return to_cp866(" с меткой BOM");
+  if (report.zero_bytes) return to_cp866(" (без метки BOM, по нулевым байтам)");
   return {};
 }
 
@@ -79,6 +81,8 @@ std::string_view encoding_name(Encoding encoding) {
     case Encoding::cp1251: return "CP1251";
     case Encoding::koi8r: return "KOI8-R";
     case Encoding::cp866: return "CP866";
+    case Encoding::utf16le: return "UTF-16LE";
+    case Encoding::utf16be: return "UTF-16BE";
   }
   return "?";
 }
@@ -96,7 +100,8 @@ std::optional<Encoding> encoding_named(std::string_view name) {
   static constexpr Known kKnown[] = {
       {"utf8", Encoding::utf8},     {"cp1251", Encoding::cp1251}, {"windows1251", Encoding::cp1251},
       {"koi8r", Encoding::koi8r},   {"cp866", Encoding::cp866},   {"ibm866", Encoding::cp866},
-      {"ascii", Encoding::ascii},
+      {"ascii", Encoding::ascii},   {"utf16le", Encoding::utf16le}, {"utf16be", Encoding::utf16be},
+      {"utf16", Encoding::utf16le},
   };
   for (const Known& known : kKnown) {
     if (folded == known.name) return known.encoding;
@@ -137,10 +142,16 @@ std::vector<ReportPart> report_parts(const Report& report) {
       *text += to_cp866("  и ещё символов других видов: ") + number(report.unlisted_unfit) + "\n";
     }
   }
-  if (report.long_lines > 0) {
+  if (report.long_lines > 0 && report.lines_broken) {
     *text += to_cp866("Строк длиннее 255 символов: ") + number(report.long_lines) +
              to_cp866(", первая - строка ") + number(report.first_long_line) +
-             to_cp866("; huffman_coder, shannon_fano и entropy_meter читают из строки только первые 255 символов") +
+             to_cp866("; разбиты по пробелам на строки до 255 символов, все символы сохранены (строк в результате: ") +
+             number(report.result_lines) + ")\n";
+  } else if (report.long_lines > 0) {
+    *text += to_cp866("Строк длиннее 255 символов: ") + number(report.long_lines) +
+             to_cp866(", первая - строка ") + number(report.first_long_line) +
+             to_cp866("; оставлены целыми (--keep-lines): huffman_coder, shannon_fano и entropy_meter читают из "
+                      "строки только первые 255 символов") +
              "\n";
   }
   if (report.byte26_count > 0) {
@@ -165,6 +176,25 @@ std::string failure_line(const Report& report, std::string_view name) {
     case Outcome::not_in_code_page:
       text += to_cp866("в кодировке ") + std::string(encoding_name(report.encoding)) + to_cp866(" нет байта ") +
               byte_text(report.problem_byte) + to_cp866(" (строка ") + number(report.problem_line) + to_cp866(")");
+      break;
+    case Outcome::invalid_utf16:
+      text += to_cp866("в файле ") + std::string(name) + to_cp866(" неверный текст ") +
+              std::string(encoding_name(report.encoding)) + to_cp866(" в строке ") + number(report.problem_line);
+      break;
+    case Outcome::document:
+      text += to_cp866("файл ") + std::string(name) + to_cp866(" не похож на текст: это документ ") +
+              to_cp866(report.document == Document::word  ? "Word или OpenDocument (.docx, .odt)"
+                       : report.document == Document::pdf ? "PDF"
+                                                          : "RTF") +
+              to_cp866(", сохраните его как текст");
+      break;
+    case Outcome::contradicted:
+      text += to_cp866("файл ") + std::string(name) + to_cp866(" - текст в ") +
+              std::string(encoding_name(report.encoding)) + to_cp866(" (строка ") + number(report.problem_line) +
+              to_cp866("), а не в ") + std::string(encoding_name(report.given)) +
+              to_cp866("; запустите без --from: prepare_text ") + runtime::shell_quoted(name) +
+              to_cp866(" (или добавьте --force, чтобы читать его как ") + std::string(encoding_name(report.given)) +
+              ")";
       break;
     case Outcome::undetermined: {
       text += to_cp866("кодировка файла ") + std::string(name) + to_cp866(" не определена; это может быть");
