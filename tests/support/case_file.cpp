@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "runtime/cp866.h"
+#include "runtime/utf8.h"
 #include "support/text_encoding.h"
 
 namespace test_support {
@@ -107,6 +108,30 @@ std::string rest_after(const std::string& line, const std::string& directive) {
 bool starts_with(const std::string& line, const std::string& directive) {
   return line.compare(0, directive.size(), directive) == 0 &&
          (line.size() == directive.size() || line[directive.size()] == ' ');
+}
+
+// The UTF-16 form of a UTF-8 text, in either byte order.
+std::string utf16_of(const std::string& utf8, bool big_endian) {
+  std::string out;
+  auto put = [&](char32_t unit) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    out += big_endian ? high : low;
+    out += big_endian ? low : high;
+  };
+  for (std::size_t at = 0; at < utf8.size();) {
+    char32_t point = 0;
+    const std::size_t length = runtime::utf8_character(utf8, at, point);
+    if (length == 0) throw std::runtime_error("a UTF-16 @text must be well-formed UTF-8");
+    at += length;
+    if (point < 0x10000) {
+      put(point);
+    } else {
+      put(0xD800 + ((point - 0x10000) >> 10));
+      put(0xDC00 + ((point - 0x10000) & 0x3FF));
+    }
+  }
+  return out;
 }
 
 enum class BlockKind { kFile, kExpect, kStdin, kStdout, kStderr, kText };
@@ -274,15 +299,19 @@ class CaseFileReader {
     }
   }
 
-  // @text NAME ENCODING ENDS: an input file in utf-8, cp1251, koi8-r or
-  // cp866, its lines ending in lf, crlf, cr or none.
+  // @text NAME ENCODING ENDS: an input file in utf-8, utf-16le, utf-16be,
+  // cp1251, koi8-r or cp866, its lines ending in lf, crlf, cr or none. A
+  // UTF-16 file is written whole from its UTF-8 form, escapes included, so
+  // that \xEF\xBB\xBF there is its byte-order mark.
   void text_block(const std::string& rest) {
     const std::vector<std::string> words = words_of(rest);
     if (words.size() != 3) fail(number_, "@text needs NAME ENCODING ENDS");
     const std::map<std::string, std::string> ends = {{"lf", "\n"}, {"crlf", "\r\n"}, {"cr", "\r"}, {"none", ""}};
     if (!ends.count(words[2])) fail(number_, "@text line ends are lf, crlf, cr or none");
-    if (words[1] != "utf-8" && words[1] != "cp1251" && words[1] != "koi8-r" && words[1] != "cp866") {
-      fail(number_, "@text encodings are utf-8, cp1251, koi8-r and cp866");
+    const std::string& encoding = words[1];
+    if (encoding != "utf-8" && encoding != "cp1251" && encoding != "koi8-r" && encoding != "cp866" &&
+        encoding != "utf-16le" && encoding != "utf-16be") {
+      fail(number_, "@text encodings are utf-8, utf-16le, utf-16be, cp1251, koi8-r and cp866");
     }
     written_.blocks.push_back({BlockKind::kText, {number_, words[0]}, {}, words[1], ends.at(words[2])});
     block_ = &written_.blocks.back();
@@ -366,13 +395,16 @@ class CaseFileReader {
         case BlockKind::kStderr: target = &run.err; break;
         case BlockKind::kText: target = &run.input_files[name(block.name)]; break;
       }
+      const bool utf16 = block.encoding.compare(0, 6, "utf-16") == 0;
+      std::string utf16_source;
       for (const Line& line : block.lines) {
         bool keep_line_end = true;
         try {
           if (block.kind == BlockKind::kText) {
-            *target += decode_text(line.text, keep_line_end, values, block.encoding);
+            std::string& out = utf16 ? utf16_source : *target;
+            out += decode_text(line.text, keep_line_end, values, utf16 ? "utf-8" : block.encoding);
             bool ignored = true;
-            if (keep_line_end) *target += decode_text(block.line_end, ignored, nullptr);
+            if (keep_line_end) out += decode_text(block.line_end, ignored, nullptr);
             continue;
           }
           *target += decode_text(line.text, keep_line_end, values);
@@ -381,19 +413,30 @@ class CaseFileReader {
         }
         if (keep_line_end) *target += line_end;
       }
+      try {
+        if (utf16) *target = utf16_of(utf16_source, block.encoding == "utf-16be");
+      } catch (const std::exception& error) {
+        fail(block.name.number, error.what());
+      }
     }
     // The words are split after the escapes are read, so that a table's
-    // answer may stand for several words, or none.
+    // answer may stand for several words, or none; "\s" is a blank within
+    // a word, held as byte 31 (which no argument has) until the split.
     for (const Line& line : written_.arguments) {
       bool ignored = true;
       std::string words;
+      std::string text = line.text;
+      for (std::size_t at = 0; (at = text.find("\\s", at)) != std::string::npos;) text.replace(at, 2, "\\x1F");
       try {
-        words = decode_text(line.text, ignored, values) + " ";
+        words = decode_text(text, ignored, values) + " ";
       } catch (const std::exception& error) {
         fail(line.number, error.what());
       }
       for (std::size_t start = 0, blank; (blank = words.find(' ', start)) != std::string::npos; start = blank + 1) {
-        if (blank > start) run.arguments.push_back(words.substr(start, blank - start));
+        if (blank == start) continue;
+        std::string word = words.substr(start, blank - start);
+        std::replace(word.begin(), word.end(), '\x1F', ' ');
+        run.arguments.push_back(word);
       }
     }
     for (const Line& folder : written_.folders) run.folders.push_back(name(folder));

@@ -17,10 +17,13 @@
 //                                (windows, wasm, linux); see CODING_CASE_PLATFORM
 //   @row ANSWER | OUTPUT         one row of a table (see below)
 //   @args WORD...                the command line after the program's name,
-//                                read with the escapes, then split at blanks
+//                                read with the escapes, then split at blanks;
+//                                \s is a blank that stays within its word
 //   @text x.txt utf-8 lf         an input file in another encoding (utf-8,
-//                                cp1251, koi8-r, cp866) whose lines end in lf,
-//                                crlf, cr or none; \xHH stays a raw byte
+//                                utf-16le, utf-16be, cp1251, koi8-r, cp866)
+//                                whose lines end in lf, crlf, cr or none;
+//                                \xHH stays a raw byte (in UTF-16, a byte of
+//                                the UTF-8 text then written as UTF-16)
 //   @file-size-limit 4096        every file the program writes is limited to so
 //                                many bytes (RLIMIT_FSIZE, which Linux alone
 //                                has): a write past it fails as on a full disk
