@@ -1,15 +1,18 @@
 """The examples of docs/guide.ru.md against the built programs (KIT_BUILD_DIR):
 every block that starts with "$ printf '...' | PROGRAM | iconv ..." must be
 what that program prints on the samples, line for line; a line "..." in a
-block stands for lines left out. The block "$ prepare_text rasskaz.txt | ..."
-is prepare_text on the Russian sample as an editor saves it (UTF-8, LF line
-ends), and what it writes must be the sample. The table of what prepare_text
+block stands for lines left out. The blocks "$ prepare_text ARGS | iconv ..."
+run, in the guide's order and in one folder, on the Russian sample as an
+editor saves it (rasskaz.txt: UTF-8, LF line ends) and as one paragraph
+(abzac.txt), and what the first writes must be the sample; so must the iconv
+recipe that does without prepare_text. The table of what prepare_text
 puts for each character CP866 lacks, in the guide and in README.md, must be
 the one prepare_text/stand_ins.cpp states. So the guide cannot drift from
 the programs."""
 
 import os
 import re
+import shlex
 import subprocess
 import tempfile
 import unittest
@@ -21,7 +24,8 @@ REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.realpath(__file__
 GUIDE = os.path.join(REPO, "docs", "guide.ru.md")
 SAMPLES = os.path.join(REPO, "samples")
 COMMAND = re.compile(r"\$ printf '([^']*)' \| (\w+) \| iconv -f CP866 -t UTF-8")
-PREPARE = "$ prepare_text rasskaz.txt | iconv -f CP866 -t UTF-8"
+PREPARE = re.compile(r"\$ prepare_text (.*) \| iconv -f CP866 -t UTF-8")
+ICONV = "iconv -f UTF-8 -t CP866//TRANSLIT rasskaz.txt | sed 's/$/\\r/' > rasskaz_866.txt"
 README = os.path.join(REPO, "README.md")
 STAND_INS = os.path.join(REPO, "prepare_text", "stand_ins.cpp")
 # How the documents' tables name a stand-in that is no visible character.
@@ -115,20 +119,38 @@ class GuideExamples(unittest.TestCase):
             kit = {line.strip() for line in listed if line.strip() and not line.startswith("#")}
         self.assertEqual(programs, kit)
 
-    def test_prepare_text_example(self):
-        shown = [lines[1:] for lines in code_blocks() if lines and lines[0] == PREPARE]
-        self.assertEqual(len(shown), 1)
+    def test_prepare_text_examples(self):
+        shown = [(PREPARE.fullmatch(lines[0]).group(1), lines[1:]) for lines in code_blocks()
+                 if lines and PREPARE.fullmatch(lines[0])]
+        self.assertEqual(shown[0][0], "rasskaz.txt")
+        with open(os.path.join(SAMPLES, "russian.txt"), "rb") as stream:
+            sample = stream.read()
+        text = sample.decode("cp866").replace("\r\n", "\n")
+        paragraph = " ".join(line for line in text.split("\n") if line) + "\n"
         with tempfile.TemporaryDirectory() as folder:
-            with open(os.path.join(SAMPLES, "russian.txt"), "rb") as stream:
-                sample = stream.read()
-            with open(os.path.join(folder, "rasskaz.txt"), "wb") as stream:
-                stream.write(sample.decode("cp866").replace("\r\n", "\n").encode("utf-8"))
-            done = subprocess.run([os.path.join(BUILD, "prepare_text", "prepare_text"), "rasskaz.txt"],
-                                  cwd=folder, capture_output=True, timeout=60)
-            self.assertEqual(done.returncode, 0, done.stderr)
-            self.assertEqual(done.stdout.decode("cp866").rstrip("\n").split("\n"), shown[0])
+            for name, content in (("rasskaz.txt", text), ("abzac.txt", paragraph)):
+                with open(os.path.join(folder, name), "wb") as stream:
+                    stream.write(content.encode("utf-8"))
+            for arguments, lines in shown:
+                with self.subTest(arguments=arguments):
+                    done = subprocess.run([os.path.join(BUILD, "prepare_text", "prepare_text")] + shlex.split(arguments),
+                                          cwd=folder, capture_output=True, timeout=60)
+                    self.assertIn(done.returncode, (0, 1), done.stderr)
+                    self.assertEqual(done.stdout.decode("cp866").rstrip("\n").split("\n"), lines)
             with open(os.path.join(folder, "rasskaz_866.txt"), "rb") as stream:
                 self.assertEqual(stream.read(), sample)
+
+    def test_the_iconv_recipe_gives_the_sample(self):
+        with open(GUIDE, encoding="utf-8") as stream:
+            self.assertIn("\n" + ICONV + "\n", stream.read())
+        with open(os.path.join(SAMPLES, "russian.txt"), "rb") as stream:
+            sample = stream.read()
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "rasskaz.txt"), "wb") as stream:
+                stream.write(("«" + sample.decode("cp866").replace("\r\n", "\n")).encode("utf-8"))
+            subprocess.run(ICONV, shell=True, cwd=folder, check=True, timeout=60)
+            with open(os.path.join(folder, "rasskaz_866.txt"), "rb") as stream:
+                self.assertEqual(stream.read(), b"<<" + sample)
 
     def test_the_stand_in_tables_are_the_sources(self):
         source = source_stand_ins()
