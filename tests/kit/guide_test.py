@@ -27,6 +27,7 @@ COMMAND = re.compile(r"\$ printf '([^']*)' \| (\w+) \| iconv -f CP866 -t UTF-8")
 PREPARE = re.compile(r"\$ prepare_text (.*) \| iconv -f CP866 -t UTF-8")
 ICONV = "iconv -f UTF-8 -t CP866//TRANSLIT rasskaz.txt | sed 's/$/\\r/' > rasskaz_866.txt"
 README = os.path.join(REPO, "README.md")
+README_PREPARE = "build/release/prepare_text/prepare_text "
 STAND_INS = os.path.join(REPO, "prepare_text", "stand_ins.cpp")
 # How the documents' tables name a stand-in that is no visible character.
 SPOKEN_STAND_INS = {"пробел": " ", "a blank": " ", "U+00A0": "\u00a0", "ничего": "", "nothing": ""}
@@ -62,9 +63,9 @@ def documented_stand_ins(path, header):
     return table
 
 
-def code_blocks():
+def code_blocks(path=GUIDE):
     blocks, block = [], None
-    with open(GUIDE, encoding="utf-8") as stream:
+    with open(path, encoding="utf-8") as stream:
         for line in stream.read().split("\n"):
             if line.startswith("```"):
                 if block is None:
@@ -139,6 +140,33 @@ class GuideExamples(unittest.TestCase):
                     self.assertEqual(done.stdout.decode("cp866").rstrip("\n").split("\n"), lines)
             with open(os.path.join(folder, "rasskaz_866.txt"), "rb") as stream:
                 self.assertEqual(stream.read(), sample)
+
+    def test_readme_prepare_text_examples(self):
+        # README.md's "$ build/release/prepare_text/prepare_text ARGS" lines,
+        # each with the lines up to the next "$", on the Russian sample as an
+        # editor saves it, in one folder and in the README's order.
+        runs = []
+        for lines in code_blocks(README):
+            shown = None
+            for line in lines:
+                if line.startswith("$ "):
+                    shown = []
+                    runs.append((line[2:], shown))
+                elif shown is not None:
+                    shown.append(line)
+        runs = [(command[len(README_PREPARE):], shown) for command, shown in runs if command.startswith(README_PREPARE)]
+        self.assertGreaterEqual(len(runs), 2)
+        with open(os.path.join(SAMPLES, "russian.txt"), "rb") as stream:
+            sample = stream.read()
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "rasskaz.txt"), "wb") as stream:
+                stream.write(sample.decode("cp866").replace("\r\n", "\n").encode("utf-8"))
+            for arguments, shown in runs:
+                with self.subTest(arguments=arguments):
+                    done = subprocess.run([os.path.join(BUILD, "prepare_text", "prepare_text")] + shlex.split(arguments),
+                                          cwd=folder, capture_output=True, timeout=60)
+                    self.assertIn(done.returncode, (0, 1), done.stderr)
+                    self.assertEqual(done.stdout.decode("cp866").rstrip("\n").split("\n"), shown)
 
     def test_the_iconv_recipe_gives_the_sample(self):
         with open(GUIDE, encoding="utf-8") as stream:
