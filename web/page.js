@@ -257,14 +257,22 @@ function showFolder() {
   }
 }
 
-function offerConversion(name, bytes, reasons) {
+// An upload that prepare_text --check finds not in the programs' form: its
+// report (what is wrong and where first), and the conversion when
+// prepare_text can mend it (the report then ends in the command that would).
+function offerConversion(name, bytes, checkReport) {
   const offer = document.createElement("div");
   offer.className = "offer";
   offer.dataset.name = name;
+  const found = document.createElement("pre");
+  found.className = "check-report";
+  found.textContent = checkReport;
+  const mendable = /^Исправить: /m.test(checkReport);
   const text = document.createElement("p");
-  text.textContent = "Файл " + name + ": " + reasons.join(", ") +
-    ". Программы читают CP866 со строками CR LF. Перевести файл в этот вид " +
-    "(он останется под тем же именем)?";
+  text.textContent = mendable
+    ? "Программы читают CP866 со строками CR LF не длиннее 255 символов. Перевести файл в этот вид " +
+      "(он останется под тем же именем)?"
+    : "Этот файл prepare_text не переведёт.";
   const convert = document.createElement("button");
   convert.type = "button";
   convert.className = "convert";
@@ -286,7 +294,8 @@ function offerConversion(name, bytes, reasons) {
   keep.className = "keep";
   keep.textContent = "Оставить как есть";
   keep.onclick = () => offer.remove();
-  offer.append(text, convert, keep);
+  if (mendable) offer.append(found, text, convert, keep);
+  else offer.append(found, text, keep);
   document.getElementById("offers").appendChild(offer);
 }
 
@@ -377,12 +386,37 @@ async function runQuietly(program, stdin, files) {
   return { status: result.status, stdout: joined(output), error: result.error };
 }
 
+// Whether an upload is in the programs' form, decided by prepare_text --check
+// (the same check as on Linux and Windows, with the command quoted for sh).
+// Gives { inForm, report }, the report decoded from CP866.
+async function checkWithPrepareText(name, bytes) {
+  const { factory, wasmModule } = await programModule("prepare_text");
+  const decoder = new TextDecoder("ibm866");
+  let report = "";
+  const result = await ProgramHost.runProgram(factory, wasmModule, {
+    files: new Map([[name, bytes]]),
+    args: ["--check", name],
+    readConsole: async () => new Uint8Array(0),
+    writeConsole: (fd, chunk) => {
+      report += decoder.decode(chunk, { stream: true });
+      return true;
+    },
+    consoleTypesUtf8: true,
+  });
+  return { inForm: result.status === 0, report: report.replace(/\s+$/, "") || "код выхода " + result.status };
+}
+
 async function addFiles(files) {
   for (const file of files) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     folder.set(file.name, bytes);
-    const reasons = UploadCheck.neededConversion(bytes);
-    if (reasons.length > 0) offerConversion(file.name, bytes, reasons);
+    let check;
+    try {
+      check = await checkWithPrepareText(file.name, bytes);
+    } catch (error) {
+      check = { inForm: false, report: "Файл " + file.name + " не проверен: " + error.message };
+    }
+    if (!check.inForm) offerConversion(file.name, bytes, check.report);
   }
   showFolder();
 }

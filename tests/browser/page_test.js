@@ -374,6 +374,30 @@ function tests(context) {
       await page.close();
     }
   }]);
+  list.push(["an upload in CP1251 with CR LF is refused by prepare_text --check, which names the fix, and converted on request", async () => {
+    const page = await openPage(context.browser, context.url, context.downloads);
+    try {
+      const lines = ["Мороз и солнце; день чудесный!", "Ещё ты дремлешь, друг прелестный"];
+      const cp1251 = spawnSync("iconv", ["-f", "UTF-8", "-t", "CP1251"], { input: lines.join("\r\n") + "\r\n" }).stdout;
+      const cp866 = spawnSync("iconv", ["-f", "UTF-8", "-t", "CP866"], { input: lines.join("\r\n") + "\r\n" }).stdout;
+      await upload(page, "лекция 1.txt", cp1251, context.uploads);
+      const found = await page.$eval('.offer[data-name="лекция 1.txt"] pre.check-report', (pre) => pre.textContent);
+      assert.strictEqual(found, "Файл лекция 1.txt - не в форме программ:\n" +
+        "  кодировка CP1251 (по оценке детектора), а нужна CP866; первый символ не из ASCII - в строке 1\n" +
+        "Исправить: prepare_text 'лекция 1.txt'");
+      await acceptConversion(page, "лекция 1.txt");
+      assert.deepStrictEqual(await download(page, "лекция 1.txt", context.downloads), cp866);
+      // A paragraph on one line is offered the conversion too, and a document only its report.
+      await upload(page, "abzac.txt", Buffer.from("слово ".repeat(60) + "\r\n"), context.uploads);
+      assert.match(await page.$eval('.offer[data-name="abzac.txt"] pre', (pre) => pre.textContent),
+                   /строк длиннее 255 символов: 1, первая - строка 1/);
+      await upload(page, "doc.docx", Buffer.from("PK\x03\x04\x14\x00\x06\x00", "latin1"), context.uploads);
+      assert.strictEqual(await page.$('.offer[data-name="doc.docx"] button.convert'), null);
+      assert.match(await page.$eval('.offer[data-name="doc.docx"] pre', (pre) => pre.textContent), /это документ Word/);
+    } finally {
+      await page.close();
+    }
+  }]);
   list.push(["on phones and tablets, upright and sideways, the page is never wider than the screen and the terminal's 80 columns can be scrolled to", async () => {
     const page = await openPage(context.browser, context.url, context.downloads);
     try {
