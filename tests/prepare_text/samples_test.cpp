@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "form_check.h"
 #include "prepare.h"
 #include "support/file_bytes.h"
 #include "support/program_run.h"
@@ -104,6 +105,7 @@ TEST(PrepareCore, SamplesInTheProgramsFormPassUnchanged) {
     EXPECT_EQ(out, sample);
     EXPECT_EQ(report.lf_ends + report.cr_ends, 0u);
     EXPECT_EQ(report.unfit_count, 0u);
+    EXPECT_TRUE(prepare_text::in_form(prepare_text::check_form(sample))) << "prepare_text --check refuses it";
   }
 }
 
