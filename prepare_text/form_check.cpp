@@ -35,10 +35,13 @@ FormCheck check_form(std::string_view source) {
   check.encoding_wrong = report.encoding != Encoding::ascii && report.encoding != Encoding::cp866;
   check.line_ends_wrong = report.lf_ends > 0 || report.cr_ends > 0;
   if (!check.encoding_wrong) {
-    // A byte 26 ends the text for the programs; as the file's last byte it is
-    // the DOS end mark, which ends nothing early.
+    // A byte 26 ends the text for the programs; with nothing but line ends
+    // (and end marks) after it, it is the DOS end mark and ends nothing early.
     const std::size_t mark = source.find('\x1A');
-    if (mark != std::string_view::npos && mark + 1 < source.size()) check.early_byte26_line = line_of(source, mark);
+    if (mark != std::string_view::npos &&
+        source.find_first_not_of(std::string_view("\r\n\x1A", 3), mark) != std::string_view::npos) {
+      check.early_byte26_line = line_of(source, mark);
+    }
   }
   check.fixable = check.early_byte26_line == 0;
   return check;

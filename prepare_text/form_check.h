@@ -16,7 +16,7 @@ struct FormCheck {
   bool encoding_wrong = false;     // UTF-8, UTF-16, CP1251 or KOI8-R
   bool single_byte_unknown = false;  // too short to tell: taken as CP866
   bool line_ends_wrong = false;    // an LF or a CR alone
-  std::uint64_t early_byte26_line = 0;  // a byte 26 before the last byte of the file
+  std::uint64_t early_byte26_line = 0;  // a byte 26 with text after it
   bool fixable = false;            // prepare_text's conversion mends all that is wrong
 };
 

@@ -1,6 +1,7 @@
 // What tools/sweep and tools/code-tree share: where the programs of a build
 // are, how one is named to the user, and the refusal of a text that is not
-// in the programs' form (web/src/text_form.js decides that, for the page too).
+// in the programs' form (the built prepare_text --check decides that; the
+// page runs the same check through prepare_text's module).
 "use strict";
 
 const childProcess = require("child_process");
@@ -68,40 +69,33 @@ function typedPath(file) {
   return relative;
 }
 
-// The command that turns the text into the programs' form, as the user
-// would type it from here.
-function prepareCommand(build, text) {
-  const built = locate(build, "prepare_text");
-  if (built) return `${typedPath(built)} ${text}`;
-  const onPath = (process.env.PATH || "").split(path.delimiter)
-    .map((folder) => path.join(folder || ".", "prepare_text"))
-    .find((candidate) => locate(path.dirname(candidate), "prepare_text") === candidate);
-  return `${onPath || "prepare_text"} ${text}`;
-}
-
 function preparedName(text) {
   const extension = path.extname(text);
   return (extension ? text.slice(0, -extension.length) : text) + "_866.txt";
 }
 
-// Reads the text and stops with the report of its problems unless it is in
-// the programs' form, or asIs is set (then the report is a warning); `doing`
-// says what --as-is does, e.g. "sweeps the text as it is". Returns its bytes.
-async function readTextInForm(tool, text, build, asIs, doing, going) {
+// Reads the text and stops with the report of the built prepare_text --check
+// (`prepareText` is its path), the kit's one check of a text's form, the
+// page's too, unless the text is in the programs' form, or asIs is set (then
+// the report is a warning); `doing` says what --as-is does, e.g. "sweeps the
+// text as it is". Returns its bytes.
+async function readTextInForm(tool, text, prepareText, asIs, doing, going) {
   if (!fs.existsSync(text) || !fs.statSync(text).isFile()) throw new ToolError(`no text file ${text}`);
   const data = new Uint8Array(fs.readFileSync(text));
-  const { textProblems, problemInEnglish } = await webModule("text_form");
-  const problems = textProblems(data).map((problem) => ({ line: problem.line, ...problemInEnglish(problem) }));
-  if (problems.length === 0) return data;
-  const prepare = `${prepareCommand(build, text)}, then ${tool} ${preparedName(text)}`;
-  const lines = [`${text} is not in the form the programs read:`];
-  problems.forEach((problem, at) => {
-    lines.push(`  line ${problem.line}: ${problem.what}`);
-    // A UTF-8 text with LF ends has one fix for both: named once.
-    if (at + 1 === problems.length || problems[at + 1].fix !== problem.fix) {
-      lines.push(`    fix: ${problem.fix === "prepare" ? prepare : problem.fix}`);
-    }
-  });
+  const done = childProcess.spawnSync(prepareText, ["--check", text], { timeout: 60 * 1000 });
+  if (done.error) throw new ToolError(`prepare_text could not be started: ${done.error.message}`);
+  const decoder = new TextDecoder("ibm866");
+  if (done.status === 0) return data;
+  if (done.status !== 1) {
+    throw new ToolError(`prepare_text --check ended with exit status ${done.status}: ` +
+      decoder.decode(done.stderr).trim());
+  }
+  // The fix as typed from here: the built prepare_text by its path.
+  const found = decoder.decode(done.stdout).trimEnd().split("\n")
+    .map((line) => line.replace(/^Исправить: prepare_text /, `Исправить: ${typedPath(prepareText)} `));
+  const lines = [`${text} is not in the form the programs read (prepare_text --check):`,
+    ...found.map((line) => "  " + line)];
+  if (found.some((line) => line.startsWith("Исправить: "))) lines.push(`  then: ${tool} ${preparedName(text)}`);
   const report = lines.join("\n");
   if (!asIs) throw new ToolError(`${report}\n${tool}: stopped; --as-is ${doing}`);
   process.stderr.write(`${tool}: warning: ${report}\n${tool}: ${going} (--as-is)\n`);
@@ -109,6 +103,6 @@ async function readTextInForm(tool, text, build, asIs, doing, going) {
 }
 
 module.exports = {
-  REPO, DEFAULT_BUILD, ToolError, webModule, kitPrograms, findPrograms, typedPath, prepareCommand,
-  preparedName, readTextInForm,
+  REPO, DEFAULT_BUILD, ToolError, webModule, kitPrograms, findPrograms, typedPath, preparedName,
+  readTextInForm,
 };

@@ -434,7 +434,8 @@ window.addEventListener("unhandledrejection", (event) => {
   if (ProgramHost.isExitStatus(event.reason)) event.preventDefault();
 });
 
-window.kit = { terminal, folder, console: console866, lastRun: null, ready: false, addFiles, runQuietly };
+window.kit = { terminal, folder, console: console866, lastRun: null, ready: false, addFiles, runQuietly,
+  checkWithPrepareText };
 
 (async () => {
   for (const program of window.KIT_PROGRAMS) {

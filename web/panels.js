@@ -38,6 +38,7 @@ window.addEventListener("kit:run-ended", (event) => {
 const sweep = mountSweepPanel(document.getElementById("sweep"), {
   texts: () => Array.from(window.kit.folder.keys()).sort(),
   readText: (name) => window.kit.folder.get(name),
+  checkText: (name, bytes) => window.kit.checkWithPrepareText(name, bytes),
   runProgram: async (program, stdin, files) => {
     const done = await window.kit.runQuietly(program, new TextEncoder().encode(stdin), files);
     if (done.error) throw done.error;

@@ -565,12 +565,24 @@ function tests(context) {
         }
       }
       // A text the programs would misread is not swept, as tools/sweep does not.
-      await upload(page, "lf.txt", Buffer.from("one line\nanother line\n"), context.uploads);
-      await page.click('.offer[data-name="lf.txt"] button.keep');
-      await page.select(".sweep-text", "lf.txt");
-      await page.click(".sweep-start");
-      assert.match(await page.evaluate(() => document.querySelector(".sweep-status").textContent),
-                   /^Текст lf\.txt не в том виде.*строка 1: строка кончается LF без CR/);
+      // The check is prepare_text --check's, the one of tools/sweep: a CP1251
+      // text with CR LF is refused too, with the command that mends it.
+      const lyrics = "Мороз и солнце; день чудесный!\r\nЕщё ты дремлешь, друг прелестный\r\n";
+      const refusals = [
+        ["lf.txt", Buffer.from("one line\nanother line\n"),
+         /^Файл lf\.txt - не в форме программ:; концы строк: LF - 2, а нужны CR LF; первый другой - в конце строки 1; Исправить: prepare_text lf\.txt\./],
+        ["w1251.txt", spawnSync("iconv", ["-f", "UTF-8", "-t", "CP1251"], { input: lyrics }).stdout,
+         /^Файл w1251\.txt - не в форме программ:; кодировка CP1251 \(по оценке детектора\), а нужна CP866.*; Исправить: prepare_text w1251\.txt\./],
+      ];
+      for (const [name, bytes, refusal] of refusals) {
+        await upload(page, name, bytes, context.uploads);
+        await page.click(`.offer[data-name="${name}"] button.keep`);
+        await page.select(".sweep-text", name);
+        await page.evaluate(() => (document.querySelector(".sweep-status").textContent = ""));
+        await page.click(".sweep-start");
+        await page.waitForFunction(() => document.querySelector(".sweep-status").textContent !== "", kPolling);
+        assert.match(await page.evaluate(() => document.querySelector(".sweep-status").textContent), refusal);
+      }
       await page.select(".sweep-text", "english.txt");
       // A sweep of a sample takes well under a second here, so Cancel is
       // pressed in the same moment as the start: the sweep stops after its

@@ -241,14 +241,16 @@ class TextsWithoutACode(unittest.TestCase):
                 self.assertFalse(os.path.exists(out) and os.listdir(out))
 
     def test_texts_the_programs_misread_are_refused(self):
-        # (text bytes, the lines of the message); CP866 with CR LF, the
+        # (text bytes, what prepare_text --check finds); CP866 with CR LF, the
         # programs' own form, is drawn by the cases above.
-        russian = "Жил кот.\nЁж.\n".encode("utf-8")
-        cases = [(russian, ["line 1: the text is UTF-8", "line 1: a bare LF line end"]),
-                 ("Жил кот.\r\nЁж.\n".encode("cp866"), ["line 2: a bare LF line end"]),
-                 ("Жил кот.\r\nЁж.\r\n".encode("utf-8"), ["line 1: the text is UTF-8"])]
-        for content, lines in cases:
-            with self.subTest(lines=lines), tempfile.TemporaryDirectory() as folder:
+        lyrics = "Мороз и солнце; день чудесный!\r\nЕщё ты дремлешь, друг прелестный\r\n"
+        cases = [("Жил кот.\nЁж.\n".encode("utf-8"), ["кодировка UTF-8", "концы строк: LF - 2"]),
+                 ("Жил кот.\r\nЁж.\n".encode("cp866"), ["концы строк: CR LF - 1, LF - 1"]),
+                 ("Жил кот.\r\nЁж.\r\n".encode("utf-8"), ["кодировка UTF-8"]),
+                 (lyrics.encode("cp1251"), ["кодировка CP1251"]),
+                 (("слово " * 50 + "\r\n").encode("cp866"), ["строк длиннее 255 символов: 1"])]
+        for content, found in cases:
+            with self.subTest(found=found), tempfile.TemporaryDirectory() as folder:
                 text = os.path.join(folder, "rasskaz.txt")
                 with open(text, "wb") as stream:
                     stream.write(content)
@@ -257,11 +259,12 @@ class TextsWithoutACode(unittest.TestCase):
                 # by its whole path rather than by a climb of "..".
                 done = run_tool(text, out, cwd=folder)
                 self.assertEqual(done.returncode, 1)
-                for line in lines:
-                    self.assertIn("\n  " + line, done.stderr)
-                self.assertEqual(len(re.findall(r"^  line ", done.stderr, re.M)), len(lines), done.stderr)
-                self.assertIn("fix: " + os.path.join(BUILD, "prepare_text", "prepare_text") + " " + text +
-                              ", then code-tree " + os.path.join(folder, "rasskaz_866.txt"), done.stderr)
+                self.assertIn("not in the form the programs read (prepare_text --check)", done.stderr)
+                for line in found:
+                    self.assertIn("\n    " + line, done.stderr)
+                self.assertRegex(done.stderr, r"\n  Исправить: " + re.escape(os.path.join(BUILD, "prepare_text", "prepare_text")) +
+                                 " (--from CP866 )?" + re.escape(text) + "\n  then: code-tree " +
+                                 re.escape(os.path.join(folder, "rasskaz_866.txt")) + "\n")
                 self.assertFalse(os.path.exists(out))
                 drawn = run_tool(text, out, "--as-is")
                 self.assertEqual(drawn.returncode, 0, drawn.stderr)
@@ -273,7 +276,7 @@ class TextsWithoutACode(unittest.TestCase):
             done = subprocess.run([TOOL, os.path.join(SAMPLES, "english.txt"), "--out", empty,
                                    "--build", empty], capture_output=True, text=True, timeout=60)
         self.assertEqual(done.returncode, 1)
-        self.assertIn("huffman_coder, shannon_fano not found", done.stderr)
+        self.assertIn("huffman_coder, shannon_fano, prepare_text not found", done.stderr)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 // web/src/sweep.js, the sweep of the page and of tools/sweep, run on the
-// programs of this build (KIT_BUILD_DIR), and web/src/text_form.js, the check
-// both ask first. The figures against the programs run by hand are
+// programs of this build (KIT_BUILD_DIR); the check of a text's form both
+// ask first is prepare_text --check's (its cases are prepare_text's). The figures against the programs run by hand are
 // tests/kit/sweep_test.py's, through tools/sweep.
 import assert from "node:assert/strict";
 import { test } from "node:test";
@@ -14,7 +14,6 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.join(here, "..", "..");
 const build = path.resolve(process.env.KIT_BUILD_DIR);
 const sweep = await import(path.join(repo, "web", "src", "sweep.js"));
-const { textProblems } = await import(path.join(repo, "web", "src", "text_form.js"));
 
 // Runs a native program as the page runs its module: in a folder holding
 // only the text, with the answers on standard input.
@@ -68,27 +67,6 @@ test("the sweep's own reference lines read the text as the dictionary coder does
       sweep.dictionaryReference(cp866(same), language), `${language}: ${text}`);
   }
   assert.equal(sweep.dictionaryReference(cp866("\r\n\u001aтекст"), "russian"), null);
-});
-
-test("a text not in the programs' form is found, each problem at its first line", () => {
-  // (text, the problems as kind@line) of UTF-8, bare LF, lines over 255
-  // characters and a byte 26 with text after it, alone and together
-  const long = "x".repeat(300);
-  const cases = [
-    ["plain\r\ntext\r\n", []], ["Привет\r\n", ["utf8@1"]], ["one\ntwo\r\n", ["bare-lf@1"]],
-    ["a\r\n" + long + "\r\n", ["long-line@2"]], ["a\r\nb\u001ac\r\n", ["after-end-mark@2"]],
-    ["a\r\nb\r\n\u001a\r\n", []],
-    ["a\rb\r\n\nПривет\n" + long + "\n\u001ax", ["utf8@4", "bare-lf@3", "long-line@5", "after-end-mark@6"]],
-    ["\r\n\r\n" + long, ["long-line@3"]],
-  ];
-  for (const [content, expected] of cases) {
-    const found = textProblems(new Uint8Array(Buffer.from(content, "utf-8")));
-    assert.deepEqual(found.map((problem) => `${problem.kind}@${problem.line}`), expected, JSON.stringify(content));
-  }
-  // What the tools' messages count.
-  const [bare, longLines, mark] = textProblems(new Uint8Array(Buffer.from("a\nb\n" + long + "\r\n" + long +
-    "\r\n\u001aabc", "utf-8")));
-  assert.deepEqual([bare.count, longLines.count, longLines.length, mark.after], [2, 2, 300, 3]);
 });
 
 test("a text the programs refuse stops the sweep with their message", async () => {

@@ -104,7 +104,7 @@ class SweepFailures(unittest.TestCase):
         fails the way a program does on a write error."""
         build = os.path.join(self.folder, "build")
         os.mkdir(build)
-        for program in PROGRAMS:
+        for program in PROGRAMS + ["prepare_text"]:
             os.symlink(os.path.join(BUILD, program, program), os.path.join(build, program))
         failing = os.path.join(build, "window_coder")
         os.remove(failing)
@@ -134,15 +134,18 @@ class SweepFailures(unittest.TestCase):
                 self.assertFalse(os.path.exists(os.path.join(out, "sweep.csv")))
 
     def test_texts_not_in_the_programs_form_are_refused(self):
-        # (the text's bytes, the line and problem reported, the fix named)
+        # (the text's bytes, what prepare_text --check reports, whether it
+        # names the prepare_text command that mends it)
+        lyrics = "Мороз и солнце; день чудесный!\r\nЕщё ты дремлешь, друг прелестный\r\n"
         cases = [
-            (b"abc\r\n\xd0\x9f\xd1\x80\xd0\xb8\r\n", "line 2: the text is UTF-8", "prepare_text"),
-            (b"ab\r\ncd\nef\r\n", "line 2: a bare LF line end (1 bare LF in the text)", "prepare_text"),
-            (b"a\r\n" + b"x" * 256 + b"\r\n", "line 2: a line of 256 characters", "break the lines"),
-            (b"ab\r\ncd\x1aef\r\n", "line 2: a byte 26, where the programs stop reading: 4 bytes after it",
-             "remove the byte 26"),
+            (b"abc\r\n\xd0\x9f\xd1\x80\xd0\xb8\r\n",
+             "кодировка UTF-8, а нужна CP866; первый символ не из ASCII - в строке 2", True),
+            (lyrics.encode("cp1251"), "кодировка CP1251 (по оценке детектора), а нужна CP866", True),
+            (b"ab\r\ncd\nef\r\n", "концы строк: CR LF - 2, LF - 1, а нужны CR LF; первый другой - в конце строки 2", True),
+            (b"a\r\n" + b"x" * 256 + b"\r\n", "строк длиннее 255 символов: 1, первая - строка 2", True),
+            (b"ab\r\ncd\x1aef\r\n", "байт 26 (конец текста в DOS) в строке 2", False),
         ]
-        for data, problem, fix in cases:
+        for data, problem, mended in cases:
             with self.subTest(problem=problem):
                 text = os.path.join(self.folder, "own.txt")
                 with open(text, "wb") as stream:
@@ -150,8 +153,10 @@ class SweepFailures(unittest.TestCase):
                 out = os.path.join(self.folder, "out")
                 done = run_sweep(text, out)
                 self.assertEqual(done.returncode, 1, done.stderr)
-                self.assertIn(problem, done.stderr)
-                self.assertRegex(done.stderr, r"fix: \S*" + re.escape(fix))
+                self.assertIn("not in the form the programs read (prepare_text --check)", done.stderr)
+                self.assertIn("\n    " + problem, done.stderr)
+                self.assertEqual(bool(re.search(r"\n  Исправить: \S*prepare_text " + re.escape(text) + "\n",
+                                                done.stderr)), mended, done.stderr)
                 self.assertIn("--as-is", done.stderr)
                 self.assertFalse(os.path.exists(os.path.join(out, "sweep.csv")))
 
@@ -167,10 +172,11 @@ class SweepFailures(unittest.TestCase):
             with self.subTest(folder=folder):
                 done = run_sweep(text, os.path.join(self.folder, "out"), cwd=folder)
                 self.assertEqual(done.returncode, 1)
-                self.assertIn(f"fix: {prepare} {text}, then sweep {self.folder}/rasskaz_866.txt", done.stderr)
-                # UTF-8 and the bare LFs, one command for both: named once.
-                self.assertIn("a bare LF line end", done.stderr)
-                self.assertEqual(done.stderr.count("fix:"), 1, done.stderr)
+                self.assertIn(f"Исправить: {prepare} {text}\n  then: sweep {self.folder}/rasskaz_866.txt",
+                              done.stderr)
+                # UTF-8 and the bare LFs, one command for both.
+                self.assertIn("концы строк: LF - 2", done.stderr)
+                self.assertEqual(done.stderr.count("Исправить:"), 1, done.stderr)
 
     def test_as_is_sweeps_anyway_and_still_warns(self):
         text = os.path.join(self.folder, "own.txt")
@@ -181,7 +187,7 @@ class SweepFailures(unittest.TestCase):
                               capture_output=True, text=True, timeout=600)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertIn("warning: " + text + " is not in the form the programs read", done.stderr)
-        self.assertIn("line 1: a bare LF line end (2 bare LFs in the text)", done.stderr)
+        self.assertIn("концы строк: LF - 2, а нужны CR LF; первый другой - в конце строки 1", done.stderr)
         self.assertTrue(os.path.exists(os.path.join(out, "sweep.csv")))
 
 

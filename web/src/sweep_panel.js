@@ -5,7 +5,6 @@
 // dashed, the entropy bound dotted with the region below it shaded, the
 // dictionary's longer words marked), and its figures offered as CSV.
 import { runSweep, plotsOf, LANGUAGES, LANGUAGE_CAPTIONS, SweepError } from "./sweep.js";
-import { textProblems, problemInRussian } from "./text_form.js";
 
 function element(tag, properties = {}, ...children) {
   const made = Object.assign(document.createElement(tag), properties);
@@ -77,9 +76,10 @@ function plot(uPlot, target, { title, xLabel, shortYLabel, series, points, refer
 }
 
 // texts() lists the folder's text names; readText(name) gives its bytes;
+// checkText(name, bytes) gives { inForm, report }, prepare_text --check's;
 // runProgram(program, stdin, files) runs a module over a folder (a Map of
 // name to bytes) and gives back { status, stdout } with stdout decoded.
-export function mountSweepPanel(container, { texts, readText, runProgram, uPlotUrl }) {
+export function mountSweepPanel(container, { texts, readText, checkText, runProgram, uPlotUrl }) {
   const textChoice = element("select", { className: "sweep-text" });
   const languageChoice = element("select", { className: "sweep-language" },
     ...Object.keys(LANGUAGES).map((language) => element("option",
@@ -117,11 +117,11 @@ export function mountSweepPanel(container, { texts, readText, runProgram, uPlotU
     if (!name) return;
     const language = languageChoice.value;
     const text = readText(name);
-    // As tools/sweep, no sweep of a text the programs would misread.
-    const problems = textProblems(text);
-    if (problems.length > 0) {
-      status.textContent = `Текст ${name} не в том виде, который читают программы (CP866, строки CR LF): ` +
-        problems.map((problem) => `строка ${problem.line}: ${problemInRussian(problem)}`).join("; ") +
+    // As tools/sweep, no sweep of a text the programs would misread: the
+    // kit's one check, prepare_text --check, decides.
+    const check = await checkText(name, text);
+    if (!check.inForm) {
+      status.textContent = check.report.replace(/\n\s*/g, "; ") +
         ". Переведите его программой prepare_text (страница предлагает это при загрузке).";
       return;
     }
