@@ -117,17 +117,26 @@ export function mountSweepPanel(container, { texts, readText, checkText, runProg
     if (!name) return;
     const language = languageChoice.value;
     const text = readText(name);
-    // As tools/sweep, no sweep of a text the programs would misread: the
-    // kit's one check, prepare_text --check, decides.
-    const check = await checkText(name, text);
-    if (!check.inForm) {
-      status.textContent = check.report.replace(/\n\s*/g, "; ") +
-        ". Переведите его программой prepare_text (страница предлагает это при загрузке).";
-      return;
-    }
+    // The sweep counts as started from here, so that Cancel works during the
+    // check too.
     cancelled = false;
     start.disabled = true;
     cancel.disabled = false;
+    // As tools/sweep, no sweep of a text the programs would misread: the
+    // kit's one check, prepare_text --check, decides.
+    let check;
+    try {
+      check = await checkText(name, text);
+    } catch (error) {
+      check = { inForm: false, report: `Текст ${name} не проверен: ${error.message}` };
+    }
+    if (!check.inForm) {
+      status.textContent = check.report.replace(/\n\s*/g, "; ") +
+        ". Переведите его программой prepare_text (страница предлагает это при загрузке).";
+      start.disabled = false;
+      cancel.disabled = true;
+      return;
+    }
     csvLink.hidden = true;
     if (csvLink.href) URL.revokeObjectURL(csvLink.href);
     for (const old of plots) old.destroy();
