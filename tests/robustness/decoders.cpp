@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include "coding_core/huffman.h"
 #include "coding_core/symbol_census.h"
@@ -30,6 +32,22 @@ char alphabet38_symbol(char c) {
 
 std::string at_line(std::size_t k) { return "line " + std::to_string(k + 1) + ": "; }
 
+// The order of the decoders' maps, compared byte by byte: std::string's own
+// order goes through memcmp, which under libFuzzer is traced for the fuzzer
+// on every call, some lookups for every digit decoded, at more cost than the
+// decoding and telling it nothing of the program.
+struct BytewiseLess {
+  bool operator()(const std::string& a, const std::string& b) const {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+      if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    }
+    return a.size() < b.size();
+  }
+};
+template <typename Value>
+using WordMap = std::map<std::string, Value, BytewiseLess>;
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -39,7 +57,7 @@ namespace {
 
 // The symbol of each word, from the rows of the printed table, e.g.
 // |  "A"   |    0.5000 |               1 |    1  |
-std::string printed_code(const std::string& console, std::map<std::string, char>& symbol_of) {
+std::string printed_code(const std::string& console, WordMap<char>& symbol_of) {
   std::istringstream lines(console);
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("|  \"", 0) != 0) continue;
@@ -77,7 +95,7 @@ std::string ratio_mismatch(const std::string& console, const std::string& coded,
 }  // namespace
 
 std::string huffman_mismatch(const std::string& text, const std::string& console, const std::string& coded) {
-  std::map<std::string, char> symbol_of;
+  WordMap<char> symbol_of;
   if (const std::string wrong = printed_code(console, symbol_of); !wrong.empty()) return wrong;
   const std::vector<std::string> lines = dos_lines(text);
   const std::vector<std::string> coded_lines = split(coded, "\r\n");
@@ -120,7 +138,7 @@ using coding_core::SymbolTable;
 // The code of one step: words by symbol, and the escape word (empty when the
 // code has no escape row) that stands for every symbol the window lacks.
 struct StepCode {
-  std::map<std::string, char> symbol_of;
+  WordMap<char> symbol_of;
   std::string escape_word;
 };
 
@@ -132,9 +150,9 @@ std::string row_word(const CodeBook& book, int row) {
   return word;
 }
 
-// The code built from the window's census, with an escape row or without,
-// by the library's straightforward construction.
-StepCode window_code(const std::string& window, bool with_escape) {
+// The codes built from the window's census, without an escape row and with
+// one, by the library's straightforward construction.
+std::pair<StepCode, StepCode> window_codes(const std::string& window) {
   SymbolTable table;
   coding_core::reset_symbol_table(table);
   for (char c : window) {
@@ -144,39 +162,61 @@ StepCode window_code(const std::string& window, bool with_escape) {
   const long double n = static_cast<long double>(window.size());
   for (int r = 1; r <= coding_core::kAlphabetSize; ++r) table.rows[r].probability = table.rows[r].count / n;
   coding_core::sort_by_probability(table);
-  int m = coding_core::count_used_symbols(table);
-  if (with_escape) ++m;  // the row after the used ones, count and probability 0
-  StepCode code;
-  if (m == 1) {
-    code.symbol_of["0"] = static_cast<char>(static_cast<long double>(table.rows[1].code));
+  const int used = coding_core::count_used_symbols(table);
+  // The code over rows 1..m of the sorted table; with the escape row, m
+  // counts the row after the used ones, of count and probability 0. The
+  // construction uses up the probabilities of the copy it is given.
+  const auto code_of = [&table, used](bool with_escape) {
+    const int m = with_escape ? used + 1 : used;
+    StepCode code;
+    if (m == 1) {
+      code.symbol_of["0"] = static_cast<char>(static_cast<long double>(table.rows[1].code));
+      return code;
+    }
+    SymbolTable rows = table;
+    CodeBook book;
+    coding_core::fill_code_book(book, ' ');
+    coding_core::huffman_code(rows, book, m);
+    for (int r = 1; r <= used; ++r) {
+      code.symbol_of[row_word(book, r)] = static_cast<char>(static_cast<long double>(rows.rows[r].code));
+    }
+    if (with_escape) code.escape_word = row_word(book, m);
     return code;
-  }
-  CodeBook book;
-  coding_core::fill_code_book(book, ' ');
-  coding_core::huffman_code(table, book, m);
-  const int used = with_escape ? m - 1 : m;
-  for (int r = 1; r <= used; ++r) {
-    code.symbol_of[row_word(book, r)] = static_cast<char>(static_cast<long double>(table.rows[r].code));
-  }
-  if (with_escape) code.escape_word = row_word(book, m);
-  return code;
+  };
+  return {code_of(false), code_of(true)};
 }
 
-// The codes of the windows met so far, by census: censuses repeat.
+// The codes of the windows met so far, by census: censuses repeat. With no
+// slots every census met is kept; with slots, a census's codes take the slot
+// of its hash. What `of` gives holds until its next call.
 class WindowCodes {
  public:
+  explicit WindowCodes(std::size_t slots = 0) : slots_(slots) {}
   const std::pair<StepCode, StepCode>& of(const std::string& window) {
     std::string census(coding_core::kAlphabetSize + 1, '\0');
     for (char c : window) ++census[static_cast<std::size_t>(coding_core::classify_symbol(static_cast<unsigned char>(c)))];
-    auto known = codes_.find(census);
-    if (known == codes_.end()) {
-      known = codes_.emplace(census, std::make_pair(window_code(window, false), window_code(window, true))).first;
+    if (slots_.empty()) {
+      auto known = codes_.find(census);
+      if (known == codes_.end()) known = codes_.emplace(census, window_codes(window)).first;
+      return known->second;
     }
-    return known->second;
+    Slot& slot = slots_[std::hash<std::string>{}(census) % slots_.size()];
+    if (!slot.used || BytewiseLess{}(slot.census, census) || BytewiseLess{}(census, slot.census)) {
+      slot.used = true;
+      slot.census = census;
+      slot.codes = window_codes(window);
+    }
+    return slot.codes;
   }
 
  private:
-  std::map<std::string, std::pair<StepCode, StepCode>> codes_;
+  struct Slot {
+    bool used = false;
+    std::string census;
+    std::pair<StepCode, StepCode> codes;
+  };
+  WordMap<std::pair<StepCode, StepCode>> codes_;
+  std::vector<Slot> slots_;
 };
 
 bool holds_symbol(const std::string& window, char symbol) {
@@ -206,7 +246,14 @@ std::string decode_window_item(const std::string& item, const std::string& windo
 
 }  // namespace
 
-std::string window_mismatch(const std::string& text, int window_length, const std::string& coded) {
+struct WindowCodeCache::Codes {
+  WindowCodes codes{kSlots};
+};
+WindowCodeCache::WindowCodeCache() : codes(std::make_unique<Codes>()) {}
+WindowCodeCache::~WindowCodeCache() = default;
+
+std::string window_mismatch(const std::string& text, int window_length, const std::string& coded,
+                            WindowCodeCache* cache) {
   // The characters as the coder reads them: line ends skipped, small letters
   // kept, everything outside the letters, digits and the blank as ".".
   std::string stream;
@@ -234,7 +281,8 @@ std::string window_mismatch(const std::string& text, int window_length, const st
 
   // The first step codes the first window with the code of its own census,
   // which has an escape row exactly when the symbol after it is not in it.
-  WindowCodes codes;
+  WindowCodes own_codes;
+  WindowCodes& codes = cache != nullptr ? cache->codes->codes : own_codes;
   const std::size_t first = std::min(static_cast<std::size_t>(window_length), stream.size() - 1);
   std::string window = stream.substr(0, first);
   char after = 0;

@@ -5,6 +5,7 @@
 // back the text as the coder saw it. They serve the round trips of the test
 // suite and the fuzz targets alike, so they report with a string instead of
 // a test framework: empty when all is well, else the first thing that is not.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,24 @@ std::string huffman_mismatch(const std::string& text, const std::string& console
 // later one follows from the symbols decoded. An escape names no symbol, so
 // for an escape the decoder checks that the window lacks the symbol that the
 // text has there, and goes on with it.
-std::string window_mismatch(const std::string& text, int window_length, const std::string& coded);
+//
+// The decoder builds the code of every census it meets from nothing, once a
+// call; a WindowCodeCache keeps them from call to call, for the fuzz target
+// that decodes thousands of short files a second: kSlots slots, a census's
+// codes taking the slot of its hash in place of those there. A code depends
+// on its census alone, so the result is the same with a cache and without.
+class WindowCodeCache {
+ public:
+  static constexpr std::size_t kSlots = 1 << 13;
+  WindowCodeCache();
+  ~WindowCodeCache();
+  WindowCodeCache(const WindowCodeCache&) = delete;
+  WindowCodeCache& operator=(const WindowCodeCache&) = delete;
+  struct Codes;
+  std::unique_ptr<Codes> codes;
+};
+std::string window_mismatch(const std::string& text, int window_length, const std::string& coded,
+                            WindowCodeCache* cache = nullptr);
 
 enum class Language { english, russian, c_language };
 

@@ -126,6 +126,13 @@ TEST(RoundTrip, WindowCoder) {
     const test_support::ProgramRun coded = run("window_coder", text, "t\nout\n" + std::to_string(n) + "\n\n");
     ASSERT_EQ(coded.exit_status, 0) << coded.err;
     EXPECT_EQ(robustness::window_mismatch(text, n, coded.files.at("out.txt")), "");
+    // The codes kept from the earlier files change nothing, nor on a file
+    // that does not decode: the same item cut short is found wrong alike.
+    static robustness::WindowCodeCache kept_codes;
+    std::string damaged = coded.files.at("out.txt");
+    damaged.erase(damaged.find(' ') - 1, 1);
+    EXPECT_EQ(robustness::window_mismatch(text, n, coded.files.at("out.txt"), &kept_codes), "");
+    EXPECT_EQ(robustness::window_mismatch(text, n, damaged, &kept_codes), robustness::window_mismatch(text, n, damaged));
   }
 }
 

@@ -56,13 +56,13 @@ Coded finish(WindowState& state, window_coder::FillOutcome fill) {
 
 }  // namespace
 
-Coded code_text(const std::string& text, int n, Coder coder) {
+Coded code_text(const std::string& text, int n, Coder coder, window_reference::StepCodeCache* cache) {
   test_support::write_file(folder().file("in.txt"), text);
   FreshState state;
   state->window_length = n;
   if (!state->input.open(folder().file("in.txt"))) throw std::runtime_error("cannot open the test input");
   state->output_file.create(folder().file("out.txt"));
-  if (coder == Coder::reference) return finish(*state, window_reference::reference_code_text(*state));
+  if (coder == Coder::reference) return finish(*state, window_reference::reference_code_text(*state, cache));
   const window_coder::FillOutcome fill = window_coder::first_fill(*state);
   if (fill != window_coder::FillOutcome::no_characters) window_coder::code_window_text(*state);
   return finish(*state, fill);

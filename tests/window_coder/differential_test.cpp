@@ -53,15 +53,26 @@ std::string generate_text(std::mt19937_64& random, std::size_t length, bool may_
   return text;
 }
 
-void expect_same_coding(const std::string& text, int n, const std::string& trace) {
-  SCOPED_TRACE(trace + ", window length " + std::to_string(n));
-  const Coded expected = window_harness::code_text(text, n, window_harness::Coder::reference);
-  const Coded coded = window_harness::code_text(text, n, window_harness::Coder::program);
+void expect_same(const Coded& coded, const Coded& expected) {
   EXPECT_EQ(coded.fill, expected.fill);
   EXPECT_EQ(coded.output, expected.output);
   EXPECT_EQ(coded.chars_read, expected.chars_read);
   EXPECT_EQ(coded.bits_written, expected.bits_written);
   EXPECT_EQ(coded.words_on_line, expected.words_on_line);
+}
+
+// The program's coder, and the reference with the codes of the steps of all
+// the earlier texts kept (as the fuzz target runs it), against the reference
+// building every code from nothing.
+void expect_same_coding(const std::string& text, int n, const std::string& trace) {
+  SCOPED_TRACE(trace + ", window length " + std::to_string(n));
+  static window_reference::StepCodeCache kept_codes;
+  const Coded expected = window_harness::code_text(text, n, window_harness::Coder::reference);
+  expect_same(window_harness::code_text(text, n, window_harness::Coder::program), expected);
+  {
+    SCOPED_TRACE("the reference with kept codes");
+    expect_same(window_harness::code_text(text, n, window_harness::Coder::reference, &kept_codes), expected);
+  }
 }
 
 TEST(FastCoder, CodesGeneratedTextsLikeTheReference) {

@@ -39,7 +39,43 @@ void emit_code_word(WindowState& state, unsigned char symbol, int m) {
 
 }  // namespace
 
-void reference_code_window_step(WindowState& state) {
+namespace {
+
+// Compared byte by byte: std::array's comparison goes through memcmp, which
+// libFuzzer traces on every call.
+bool same_key(const StepCodeCache::Key& a, const StepCodeCache::Key& b) {
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+std::size_t slot_of(const StepCodeCache::Key& key) {
+  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+  for (const std::uint8_t byte : key) hash = (hash ^ byte) * 1099511628211ULL;
+  return static_cast<std::size_t>(hash % StepCodeCache::kSlots);
+}
+
+}  // namespace
+
+StepCodeCache::StepCodeCache() : slots_(kSlots) {}
+
+const StepCodeCache::StepCode* StepCodeCache::find(const Key& key) const {
+  const Slot& slot = slots_[slot_of(key)];
+  return slot.used && same_key(slot.key, key) ? &slot.code : nullptr;
+}
+
+void StepCodeCache::keep(const Key& key, const StepCode& code) {
+  Slot& slot = slots_[slot_of(key)];
+  slot.used = true;
+  slot.key = key;
+  slot.code = code;
+}
+
+namespace {
+
+// The sorted table and the code of one step, built from nothing.
+void build_step_code(const WindowState& state, int& m) {
   const int n = state.window_length;
   reset_symbol_table(table);
   for (int p = 1; p <= n; ++p) {
@@ -49,7 +85,7 @@ void reference_code_window_step(WindowState& state) {
   for (int r = 1; r <= kAlphabetSize; ++r) table.rows[r].probability = table.rows[r].count / static_cast<long double>(n);
   sort_by_probability(table);
   fill_code_book(book, ' ');
-  int m = count_used_symbols(table);
+  m = count_used_symbols(table);
   const Real next = upper_case_latin(state.window[n + 1]);
   bool next_has_row = false;
   for (int r = 1; r <= m; ++r) next_has_row = next_has_row || table.rows[r].code == next;
@@ -58,6 +94,43 @@ void reference_code_window_step(WindowState& state) {
     table.rows[m].count = 0;
     table.rows[m].probability = 0;
     table.rows[m].code = next;
+  }
+  if (m > 1) huffman_code(table, book, m);
+}
+
+// What the code of the state's step depends on.
+StepCodeCache::Key step_key(const WindowState& state) {
+  StepCodeCache::Key key{};
+  const int n = state.window_length;
+  key[0] = static_cast<std::uint8_t>(n);
+  for (int p = 1; p <= n; ++p) ++key[static_cast<std::size_t>(classify_symbol(state.window[p]))];
+  // The next symbol has a row when a counted row's symbol is it, as in the
+  // table built from nothing.
+  const unsigned char next = upper_case_latin(state.window[n + 1]);
+  bool next_has_row = false;
+  for (int r = 1; r <= kAlphabetSize; ++r) {
+    next_has_row = next_has_row || (key[static_cast<std::size_t>(r)] > 0 && alphabet38_char(r) == next);
+  }
+  key[kAlphabetSize + 1] = next_has_row ? 0 : 1;
+  return key;
+}
+
+void code_window_step(WindowState& state, StepCodeCache* cache) {
+  const int n = state.window_length;
+  int m = 0;
+  if (cache == nullptr) {
+    build_step_code(state, m);
+  } else {
+    const StepCodeCache::Key key = step_key(state);
+    if (const StepCodeCache::StepCode* kept = cache->find(key)) {
+      table = kept->table;
+      book = kept->book;
+      m = kept->m;
+      if (key[kAlphabetSize + 1] == 1) table.rows[m].code = upper_case_latin(state.window[n + 1]);
+    } else {
+      build_step_code(state, m);
+      cache->keep(key, {table, book, m});
+    }
   }
   const int first = state.first_step ? 1 : n + 1;
   if (m == 1) {
@@ -69,9 +142,12 @@ void reference_code_window_step(WindowState& state) {
     }
     return;
   }
-  huffman_code(table, book, m);
   for (int p = first; p <= n + 1; ++p) emit_code_word(state, state.window[p], m);
 }
+
+}  // namespace
+
+void reference_code_window_step(WindowState& state) { code_window_step(state, nullptr); }
 
 namespace {
 
@@ -92,7 +168,7 @@ void plain_slide_window(WindowState& state) {
 
 }  // namespace
 
-window_coder::FillOutcome reference_code_text(WindowState& state) {
+window_coder::FillOutcome reference_code_text(WindowState& state, StepCodeCache* cache) {
   window_coder::FillOutcome outcome = window_coder::FillOutcome::full;
   const int n = state.window_length;
   for (int p = 1; p <= n + 1; ++p) {
@@ -108,7 +184,7 @@ window_coder::FillOutcome reference_code_text(WindowState& state) {
   }
   state.first_step = true;
   for (;;) {
-    reference_code_window_step(state);
+    code_window_step(state, cache);
     plain_slide_window(state);
     state.first_step = false;
     plain_skip_line_ends(state);
