@@ -1,6 +1,6 @@
 #include "reference_walk.h"
 
-#include <cstring>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -27,11 +27,20 @@ CodedText reference_code(const std::string& text, TextLanguage language, int dic
   std::string phrase;
   std::string pending;
   const DictionaryEntry* const entry = dictionary->entry;
+  // Compared byte by byte and not by memcmp: under libFuzzer every memcmp of
+  // the process is traced for the fuzzer, and these hundreds a character
+  // would cost more than the coding and tell it nothing of the program.
+  const auto same_bytes = [](const auto* a, const char* b, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+      if (static_cast<char>(a[i]) != b[i]) return false;
+    }
+    return true;
+  };
   const auto highest_equal = [&] {
     const int length = static_cast<int>(phrase.size());
     int equal = 0;
     for (int k = 1; k <= dictionary_size; ++k) {
-      if (entry[k].phrase.size() == length && std::memcmp(entry[k].phrase.data(), phrase.data(), phrase.size()) == 0) {
+      if (entry[k].phrase.size() == length && same_bytes(entry[k].phrase.data(), phrase.data(), phrase.size())) {
         equal = k;
       }
     }
