@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   runtime::console_flush();
 
   const std::string console = console_written(s.console);
-  if (console.find(runtime::to_cp866("Для выхода нажмите ENTER")) == std::string::npos) return 0;
+  static const std::string last_prompt = runtime::to_cp866("Для выхода нажмите ENTER");
+  if (console.find(last_prompt) == std::string::npos) return 0;
   const std::string coded = test_support::read_file(s.output + ".txt");
   if (const std::string wrong = robustness::huffman_mismatch(text, console, coded); !wrong.empty()) {
     std::fprintf(stderr, "text %s:\nthe coded file does not decode: %s\n",
