@@ -39,6 +39,7 @@ add_custom_command(OUTPUT ${kit_guide}
                    COMMAND ${KIT_NODE} ${CMAKE_CURRENT_LIST_DIR}/windows/render_guide.mjs ${kit_marked}
                            ${PROJECT_SOURCE_DIR}/docs/guide.ru.md ${kit_guide}
                    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/windows/render_guide.mjs ${kit_marked}
+                           ${PROJECT_SOURCE_DIR}/web/src/heading_id.js ${PROJECT_SOURCE_DIR}/web/src/guide.css
                            ${PROJECT_SOURCE_DIR}/docs/guide.ru.md ${kit_pictures}
                    VERBATIM)
 add_custom_target(guide_html ALL DEPENDS ${kit_guide})

@@ -6,20 +6,22 @@
 //   node render_guide.mjs MARKED_ESM_JS GUIDE.md OUTPUT.html
 import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { pathToFileURL } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 
 const [markedPath, guidePath, outputPath] = process.argv.slice(2);
 const { marked } = await import(pathToFileURL(markedPath).href);
 const folder = dirname(guidePath);
 
-const headingId = (text) =>
-  text.trim().toLowerCase().replace(/<[^>]*>/g, "").replace(/[^\p{L}\p{N}\s_-]/gu, "").replace(/\s/g, "-");
+// The page's own heading ids and the guide's look, from web/src.
+const web = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "web", "src");
+const { headingId } = await import(pathToFileURL(join(web, "heading_id.js")).href);
+const guideStyle = readFileSync(join(web, "guide.css"), "utf8");
 
 marked.use({
   renderer: {
     heading({ tokens, depth }) {
       const text = this.parser.parseInline(tokens);
-      return `<h${depth} id="${headingId(text)}">${text}</h${depth}>\n`;
+      return `<h${depth} id="${headingId(text.replace(/<[^>]*>/g, ""))}">${text}</h${depth}>\n`;
     },
     image({ href, title, text }) {
       const inline = /^[a-z]+:/i.test(href)
@@ -40,12 +42,8 @@ const page = `<!DOCTYPE html>
 <title>Кодирование источников: руководство пользователя</title>
 <style>
   body { font-family: sans-serif; line-height: 1.45; max-width: 60rem; margin: 1rem auto; padding: 0 1rem; }
-  img { max-width: 100%; height: auto; }
   code, pre { font-family: Consolas, "Courier New", monospace; }
-  pre { background: #f4f4f4; padding: 0.5rem; overflow-x: auto; }
-  table { border-collapse: collapse; }
-  td, th { border-bottom: 1px solid #ddd; padding: 0.25rem 0.6rem; text-align: left; vertical-align: top; }
-</style>
+${guideStyle}</style>
 </head>
 <body>
 <main>

@@ -105,6 +105,16 @@ def matches(shown, output):
 
 
 class GuideExamples(unittest.TestCase):
+    def expect_prepare_text_shows(self, folder, runs):
+        """Runs prepare_text in `folder` with each (arguments, lines) and
+        compares its report with the lines, in order."""
+        for arguments, lines in runs:
+            with self.subTest(arguments=arguments):
+                done = subprocess.run([os.path.join(BUILD, "prepare_text", "prepare_text")] + shlex.split(arguments),
+                                      cwd=folder, capture_output=True, timeout=60)
+                self.assertIn(done.returncode, (0, 1), done.stderr)
+                self.assertEqual(done.stdout.decode("cp866").rstrip("\n").split("\n"), lines)
+
     def test_every_picture_is_there(self):
         # The package installs the guide with its pictures beside it, as in docs/.
         with open(GUIDE, encoding="utf-8") as stream:
@@ -132,12 +142,7 @@ class GuideExamples(unittest.TestCase):
             for name, content in (("rasskaz.txt", text), ("abzac.txt", paragraph)):
                 with open(os.path.join(folder, name), "wb") as stream:
                     stream.write(content.encode("utf-8"))
-            for arguments, lines in shown:
-                with self.subTest(arguments=arguments):
-                    done = subprocess.run([os.path.join(BUILD, "prepare_text", "prepare_text")] + shlex.split(arguments),
-                                          cwd=folder, capture_output=True, timeout=60)
-                    self.assertIn(done.returncode, (0, 1), done.stderr)
-                    self.assertEqual(done.stdout.decode("cp866").rstrip("\n").split("\n"), lines)
+            self.expect_prepare_text_shows(folder, shown)
             with open(os.path.join(folder, "rasskaz_866.txt"), "rb") as stream:
                 self.assertEqual(stream.read(), sample)
 
@@ -161,12 +166,7 @@ class GuideExamples(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             with open(os.path.join(folder, "rasskaz.txt"), "wb") as stream:
                 stream.write(sample.decode("cp866").replace("\r\n", "\n").encode("utf-8"))
-            for arguments, shown in runs:
-                with self.subTest(arguments=arguments):
-                    done = subprocess.run([os.path.join(BUILD, "prepare_text", "prepare_text")] + shlex.split(arguments),
-                                          cwd=folder, capture_output=True, timeout=60)
-                    self.assertIn(done.returncode, (0, 1), done.stderr)
-                    self.assertEqual(done.stdout.decode("cp866").rstrip("\n").split("\n"), shown)
+            self.expect_prepare_text_shows(folder, runs)
 
     def test_the_iconv_recipe_gives_the_sample(self):
         with open(GUIDE, encoding="utf-8") as stream:
