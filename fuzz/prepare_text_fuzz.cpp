@@ -1,8 +1,9 @@
 // prepare_text's work on arbitrary bytes, with the options taken from the
 // first byte. Whatever the text, it ends with an outcome and never crashes;
 // a converted text has CR LF line ends only and as many as the report
-// counts; and a text taken as CP866 comes back as it was, its line ends
-// made CR LF (every CP866 byte is a character, so nothing is lost on the way
+// counts (the source's, and one for each break of a long line); and a text
+// taken as CP866 whose lines were not broken comes back as it was, its line
+// ends made CR LF (every CP866 byte is a character, so nothing is lost on the way
 // through the converter and back).
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.from_given = (choice & 1) != 0;
   options.from = static_cast<prepare_text::Encoding>((choice >> 1) % 5);
   options.use_detector = (choice & 0x10) != 0;
+  options.keep_lines = (choice & 0x20) != 0;
 
   std::string cp866;
   const prepare_text::Report report = prepare_text::prepare(text, options, cp866);
@@ -56,14 +58,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ++line_ends;
     }
   }
-  check(line_ends == report.lf_ends + report.crlf_ends + report.cr_ends);
+  // A line over 255 characters is broken (unless kept), each break adding a
+  // line and its CR LF.
+  const std::uint64_t added_lines = report.result_lines - report.lines;
+  check(report.result_lines >= report.lines);
+  check(report.lines_broken || added_lines == 0);
+  check(!options.keep_lines || added_lines == 0);
+  check(line_ends == report.lf_ends + report.crlf_ends + report.cr_ends + added_lines);
   check(cp866.size() == report.characters + 2 * line_ends);
   check(report.unfit_count == report.unlisted_unfit + [&report] {
           std::uint64_t listed = 0;
           for (int i = 0; i < report.unfit_kinds; ++i) listed += report.unfit[i].count;
           return listed;
         }());
-  if (options.from_given && options.from == prepare_text::Encoding::cp866) {
+  if (options.from_given && options.from == prepare_text::Encoding::cp866 && !report.lines_broken) {
     check(report.unfit_count == 0);
     check(cp866 == with_dos_line_ends(text));
   }

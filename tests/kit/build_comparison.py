@@ -58,6 +58,16 @@ def run(command, folder, answers):
     return done.returncode, done.stdout, done.stderr, files
 
 
+def never_started(result, text):
+    """True for a run that failed before the program did anything: every
+    program writes its first prompt before anything can end it, so a failure
+    with no output at all and the folder untouched is the start that failed
+    (as Wine's start of a program now and then does on a busy machine),
+    which is tried again; a program that ran is never run twice."""
+    status, stdout, stderr, files = result
+    return status != 0 and not stdout and not stderr and files == {"text.txt": text}
+
+
 def generated_texts():
     """(name, bytes) of the generated texts: many sizes, each kind twice."""
     sizes = [0, 1, 2, 17, 300, 4000, 60000, 400000]
@@ -80,8 +90,13 @@ def assert_builds_agree(test, native_command, other_command, texts=None):
                             f.write(text)
                     native = run(native_command(program), native_folder, answers)
                     other = run(other_command(program), other_folder, answers)
-                    # The other build's standard error tells why it ended otherwise.
-                    test.assertEqual(native[0], other[0], f"exit status; standard error {other[2]!r}")
+                    for _ in range(2):
+                        if not never_started(other, text):
+                            break
+                        other = run(other_command(program), other_folder, answers)
+                    # The other build's output tells why it ended otherwise.
+                    test.assertEqual(native[0], other[0],
+                                     f"exit status; {len(other[1])} bytes of output, standard error {other[2]!r}")
                     test.assertEqual(native[1], other[1], "standard output")
                     test.assertEqual(native[2], other[2], "standard error")
                     test.assertEqual(sorted(native[3]), sorted(other[3]), "files left")
