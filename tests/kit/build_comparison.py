@@ -59,13 +59,15 @@ def run(command, folder, answers):
 
 
 def never_started(result, text):
-    """True for a run that failed before the program did anything: every
-    program writes its first prompt before anything can end it, so a failure
-    with no output at all and the folder untouched is the start that failed
-    (as Wine's start of a program now and then does on a busy machine),
-    which is tried again; a program that ran is never run twice."""
-    status, stdout, stderr, files = result
-    return status != 0 and not stdout and not stderr and files == {"text.txt": text}
+    """True for a run that showed nothing and changed nothing. Every program
+    writes its first prompt before anything can end it, and a prompt it cannot
+    write ends it with a report on standard error, so such a run is a start
+    that never reached the program: Wine's start now and then, on a machine
+    running several Wine test runs at once, ends with status 1 or even 0 and
+    nothing shown. It is tried again; a program that showed anything is
+    never run twice, and one that always shows nothing still fails."""
+    _, stdout, stderr, files = result
+    return not stdout and not stderr and files == {"text.txt": text}
 
 
 def generated_texts():
