@@ -185,11 +185,8 @@ long double subtract(long double a, long double b, int precision) {
 }
 
 long double multiply(long double a, long double b, int precision) {
-  const Operands o = operands_of(a, b);
-  const Bits sign = o.product_sign;
-  const Bits x_magnitude = o.x_magnitude;
-  const Bits y_magnitude = o.y_magnitude;
-  if (o.nan) return from_bits(o.quiet_nan);
+  const auto [sign, x_magnitude, y_magnitude, nan, quiet_nan] = operands_of(a, b);
+  if (nan) return from_bits(quiet_nan);
   if (x_magnitude == kInfinity || y_magnitude == kInfinity) {
     return from_bits(x_magnitude == 0 || y_magnitude == 0 ? kQuietNaN : sign | kInfinity);
   }
@@ -216,11 +213,8 @@ long double multiply(long double a, long double b, int precision) {
 }
 
 long double divide(long double a, long double b, int precision) {
-  const Operands o = operands_of(a, b);
-  const Bits sign = o.product_sign;
-  const Bits x_magnitude = o.x_magnitude;
-  const Bits y_magnitude = o.y_magnitude;
-  if (o.nan) return from_bits(o.quiet_nan);
+  const auto [sign, x_magnitude, y_magnitude, nan, quiet_nan] = operands_of(a, b);
+  if (nan) return from_bits(quiet_nan);
   if (x_magnitude == kInfinity) return from_bits(y_magnitude == kInfinity ? kQuietNaN : sign | kInfinity);
   if (y_magnitude == kInfinity) return from_bits(sign);
   if (y_magnitude == 0) return from_bits(x_magnitude == 0 ? kQuietNaN : sign | kInfinity);
