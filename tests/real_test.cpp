@@ -38,11 +38,16 @@ TEST(RealStore, TinyMagnitudesFlushToZero) {
 
 TEST(RealStore, LargestRealIsKept) {
   EXPECT_EQ(round_to_real(runtime::largest_real()), runtime::largest_real());
+  // Just below the tie above it: rounded down to it.
+  const long double below_tie = runtime::largest_real() + std::ldexp(1.0L, 86) - std::ldexp(1.0L, 63);
+  EXPECT_EQ(round_to_real(below_tie), runtime::largest_real());
   EXPECT_NEAR(static_cast<double>(runtime::largest_real()), 1.7e38, 0.01e38);
 }
 
 TEST(RealStoreDeathTest, TooLargeEndsTheProgram) {
   EXPECT_EXIT(round_to_real(std::ldexp(1.0L, 127)), testing::ExitedWithCode(1), "");
+  // The tie above the largest real rounds away from zero, to 2^127.
+  EXPECT_EXIT(round_to_real(-(runtime::largest_real() + std::ldexp(1.0L, 86))), testing::ExitedWithCode(1), "");
   EXPECT_EXIT(round_to_real(std::nanl("")), testing::ExitedWithCode(1), "");
 }
 

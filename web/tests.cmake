@@ -5,7 +5,7 @@
 # to show the cases a browser cannot hold (a full disk, names that are not
 # Unicode text) as skipped.
 include(${CMAKE_SOURCE_DIR}/cmake/native_build.cmake)
-coding_native_build(e2e_tests real_terms extended_ops ${CODING_WEB_PROGRAMS})
+coding_native_build(e2e_tests real_terms extended_ops real_store ${CODING_WEB_PROGRAMS})
 
 find_program(CODING_PYTHON NAMES python3 REQUIRED)
 set(wasm_test_environment "CODING_WASM_SITE=${CODING_SITE_DIR}")
@@ -57,3 +57,7 @@ set_tests_properties(wasm_tie_differential PROPERTIES
 
 # The four operations at the x87's width in software, against the x87's own.
 coding_native_wasm_comparison(extended_ops)
+
+# The store of a real on the bits against the formula it replaced, both run
+# as a module and natively (each must find no value stored differently).
+coding_native_wasm_comparison(real_store)
