@@ -30,7 +30,7 @@ async function timeRun(page, program, answers) {
   let waited = 0;
   let drawing = null;
   for (const answer of answers) {
-    await page.waitForFunction(() => window.kit.lastRun !== null || (window.kit.console.running && window.kit.console.waiting !== null), { polling: 2 });
+    await page.waitForFunction(() => window.kit.lastRun !== null || (window.kit.console.running && window.kit.console.waiting), { polling: 2 });
     if (await page.evaluate(() => window.kit.lastRun !== null)) break;
     // The answer is handed over and the time taken inside the page, so that
     // the driver's own delays do not count.
@@ -67,6 +67,8 @@ async function main() {
   try {
     const page = await browser.newPage();
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    // The page is followed through the browser test's hooks.
+    await page.addScriptTag({ type: "module", content: fs.readFileSync(path.join(REPO, "tests", "browser", "page_hooks.js"), "utf-8") });
     await page.waitForFunction(() => window.kit && window.kit.ready);
     const bytes = Array.from(fs.readFileSync(text));
     await page.evaluate((b) => window.kit.folder.set("text.txt", new Uint8Array(b)), bytes);

@@ -1,13 +1,18 @@
 // The page in a real browser: Debian's chromium, headless, driven by
-// puppeteer-core as a student would use the page: choose a program, upload
+// puppeteer-core (through what it offers for every engine) as a student
+// would use the page: choose a program, upload
 // a text, accept its conversion, type the answers, read the terminal and
 // download the coded file. Everything is compared with the native program
 // (KIT_NATIVE_DIR, by default build/wasm/native) run on the same text with the same answers; the code
 // tree panel with tools/code-tree's trees and the sweep panel's CSV with
 // tools/sweep's, both run on those native programs.
-//   node tests/browser/page_test.js      (scripts/test-browser runs it)
+// The test follows the page through tests/browser/page_hooks.js, which it
+// puts into the page after loading it.
+//   node --test-reporter=./tests/browser/reporter.mjs tests/browser/page_test.js
+//   (scripts/test-browser runs it so; --test-name-pattern picks tests)
 "use strict";
 const assert = require("assert");
+const { test, before, after } = require("node:test");
 const { spawnSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
@@ -111,14 +116,15 @@ async function terminalLines(page) {
 // the background may not get).
 const kPolling = { polling: 20 };
 
-async function openPage(browser, url, downloads) {
+const kHooks = fs.readFileSync(path.join(__dirname, "page_hooks.js"), "utf-8");
+
+async function openPage(browser, url) {
   const page = await browser.newPage();
   if (process.env.KIT_BROWSER_LOG) page.on("console", (m) => console.log("page: " + m.text()));
   page.on("pageerror", (e) => console.log("page error: " + e.message));
-  const session = await page.createCDPSession();
-  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
   await page.goto(url);
-  await page.waitForFunction(() => window.kit && window.kit.ready);
+  await page.addScriptTag({ type: "module", content: kHooks });
+  await page.waitForFunction(() => window.kit && window.kit.ready, kPolling);
   return page;
 }
 
@@ -143,7 +149,7 @@ async function runOnPage(page, program, answers) {
   await page.evaluate(() => (window.kit.lastRun = null));
   await page.click("#start");
   for (const answer of answers) {
-    await page.waitForFunction(() => window.kit.lastRun !== null || window.kit.console.waiting !== null, kPolling);
+    await page.waitForFunction(() => window.kit.lastRun !== null || window.kit.console.waiting, kPolling);
     if (await page.evaluate(() => window.kit.lastRun !== null)) break;
     const waits = await page.evaluate(() => window.kit.console.waits);
     await page.focus(".xterm-helper-textarea");
@@ -173,8 +179,10 @@ async function downloadLink(page, selector, name, downloads) {
   const target = path.join(downloads, name);
   fs.rmSync(target, { force: true });
   await page.click(selector);
+  // A browser writes a download under a name of its own until it is whole.
+  const partial = (file) => /\.(crdownload|part)$/.test(file);
   for (let waited = 0; waited < 10000; waited += 50) {
-    if (fs.existsSync(target) && !fs.existsSync(target + ".crdownload")) return fs.readFileSync(target);
+    if (fs.existsSync(target) && !fs.readdirSync(downloads).some(partial)) return fs.readFileSync(target);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   throw new Error("no download of " + name);
@@ -322,8 +330,9 @@ const kScreens = [[360, 740, false], [390, 844, false], [768, 1024, true], [820,
                   [740, 360, true], [844, 390, true], [1024, 768, true], [1180, 820, true]];
 
 // What the page shows for "цена.txt" (below): the browser build puts "?" for
-// every character CP866 lacks.
-const kPriceReport = `Файл цена.txt
+// every character CP866 lacks. The upload is read from a folder of its own,
+// since prepare_text never replaces the file it reads.
+const kPriceReport = `Файл исходный/цена.txt
 Кодировка: UTF-8
 Концы строк: LF
 Строк: 3, символов (без концов строк): 43
@@ -339,7 +348,7 @@ function tests(context) {
   const converted = inCp866CrLf(studentText());
   for (const { program, answers, coded } of kDialogues) {
     list.push([`${program}: an uploaded UTF-8 text, converted, coded and downloaded`, async () => {
-      const page = await openPage(context.browser, context.url, context.downloads);
+      const page = await openPage(context.browser, context.url);
       try {
         await upload(page, "upl.txt", utf8, context.uploads);
         await acceptConversion(page, "upl.txt");
@@ -357,7 +366,7 @@ function tests(context) {
     }]);
   }
   list.push(["a converted upload shows prepare_text's report: encoding, line ends, counts, what CP866 lacks and where", async () => {
-    const page = await openPage(context.browser, context.url, context.downloads);
+    const page = await openPage(context.browser, context.url);
     try {
       const text = "Цена 5 €, тире — здесь.\nВторая строка\nи ещё €\n";
       await upload(page, "цена.txt", Buffer.from(text, "utf8"), context.uploads);
@@ -375,7 +384,7 @@ function tests(context) {
     }
   }]);
   list.push(["an upload in CP1251 with CR LF is refused by prepare_text --check, which names the fix, and converted on request", async () => {
-    const page = await openPage(context.browser, context.url, context.downloads);
+    const page = await openPage(context.browser, context.url);
     try {
       const lines = ["Мороз и солнце; день чудесный!", "Ещё ты дремлешь, друг прелестный"];
       const cp1251 = spawnSync("iconv", ["-f", "UTF-8", "-t", "CP1251"], { input: lines.join("\r\n") + "\r\n" }).stdout;
@@ -399,7 +408,7 @@ function tests(context) {
     }
   }]);
   list.push(["on phones and tablets, upright and sideways, the page is never wider than the screen and the terminal's 80 columns can be scrolled to", async () => {
-    const page = await openPage(context.browser, context.url, context.downloads);
+    const page = await openPage(context.browser, context.url);
     try {
       await page.setViewport({ width: 390, height: 844 });
       // huffman_coder's table is as wide as the programs print.
@@ -440,7 +449,7 @@ function tests(context) {
     }
   }]);
   list.push(["a Cyrillic name typed in the terminal opens the file of that name", async () => {
-    const page = await openPage(context.browser, context.url, context.downloads);
+    const page = await openPage(context.browser, context.url);
     try {
       await upload(page, "текст.txt", converted, context.uploads);
       assert.strictEqual(await page.$(".offer"), null, "a CP866 text with CR LF needs no conversion");
@@ -454,7 +463,7 @@ function tests(context) {
     }
   }]);
   list.push(["a Cyrillic name typed in the terminal is shown back readably in a message", async () => {
-    const page = await openPage(context.browser, context.url, context.downloads);
+    const page = await openPage(context.browser, context.url);
     try {
       // No folder "нет" exists, so the output cannot be created and the report names it.
       await runOnPage(page, "huffman_coder", ["english", "нет/код"]);
@@ -466,7 +475,7 @@ function tests(context) {
     }
   }]);
   list.push(["Ctrl-D at a number prompt ends the input, as at a console", async () => {
-    const page = await openPage(context.browser, context.url, context.downloads);
+    const page = await openPage(context.browser, context.url);
     try {
       const answers = ["english", "coded", null];
       const samples = { "english.txt": fs.readFileSync(path.join(REPO, "samples", "english.txt")) };
@@ -478,7 +487,7 @@ function tests(context) {
     }
   }]);
   list.push(["deleting a file takes it out of the folder; the samples are there", async () => {
-    const page = await openPage(context.browser, context.url, context.downloads);
+    const page = await openPage(context.browser, context.url);
     try {
       const names = () => page.evaluate(() => Array.from(document.querySelectorAll("#files tr[data-name]")).map((r) => r.dataset.name));
       assert.deepStrictEqual(await names(), ["english.txt", "program.txt", "russian.txt"]);
@@ -489,7 +498,7 @@ function tests(context) {
     }
   }]);
   list.push(["the code tree panel draws the terminal's tables as tools/code-tree does", async () => {
-    const page = await openPage(context.browser, context.url, context.downloads);
+    const page = await openPage(context.browser, context.url);
     const out = fs.mkdtempSync(path.join(os.tmpdir(), "kit_trees_"));
     try {
       // (program, sample): the C sample's Shannon table has a prefix and a
@@ -541,7 +550,7 @@ function tests(context) {
     }
   }]);
   list.push(["the sweep panel's CSV of a sample is tools/sweep's; Cancel stops it", async () => {
-    const page = await openPage(context.browser, context.url, context.downloads);
+    const page = await openPage(context.browser, context.url);
     const out = fs.mkdtempSync(path.join(os.tmpdir(), "kit_sweep_"));
     try {
       for (const [sample, language] of [["english", "english"], ["program", "c"]]) {
@@ -600,7 +609,7 @@ function tests(context) {
     }
   }]);
   list.push(["the page links the Russian guide, shown with its pictures and working links", async () => {
-    const page = await openPage(context.browser, context.url, context.downloads);
+    const page = await openPage(context.browser, context.url);
     try {
       await page.click("#guide");
       await page.waitForFunction(() => document.body.dataset.ready === "true", kPolling);
@@ -624,41 +633,31 @@ function tests(context) {
   return list;
 }
 
-async function main() {
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), "kit_browser_"));
-  const context = { downloads: path.join(work, "downloads"), uploads: path.join(work, "uploads") };
-  fs.mkdirSync(context.downloads);
-  fs.mkdirSync(context.uploads);
-  const server = await startServer(SITE, 0);
-  context.url = `http://127.0.0.1:${server.address().port}/`;
+// The browser, headless, with downloads going to downloads.
+async function launchBrowser(work, downloads) {
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", `--user-data-dir=${path.join(work, "profile")}`];
   if (process.getuid?.() === 0) args.push("--no-sandbox");  // Chromium refuses root without it
-  context.browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: false, args, defaultViewport: { width: 1200, height: 900 } });
-  let passed = 0;
-  let failed = 0;
-  try {
-    for (const [name, test] of tests(context).filter(([n]) => !process.env.KIT_BROWSER_ONLY || n.includes(process.env.KIT_BROWSER_ONLY))) {
-      try {
-        await test();
-        ++passed;
-        console.log("ok     " + name);
-      } catch (error) {
-        ++failed;
-        console.log("FAILED " + name + "\n" + (error.stack || error));
-      }
-    }
-  } finally {
-    await context.browser.close();
-    server.close();
-    fs.rmSync(work, { recursive: true, force: true });
-  }
-  console.log(`${passed} passed, ${failed} failed`);
-  return failed === 0 && passed > 0 ? 0 : 1;
+  return puppeteer.launch({ executablePath: CHROMIUM, headless: false, args, defaultViewport: { width: 1200, height: 900 },
+                            downloadBehavior: { policy: "allow", downloadPath: downloads } });
 }
 
-main().then((status) => process.exit(status), (error) => {
-  console.log(error.stack || error);
-  console.log("0 passed, 1 failed");
-  process.exit(1);
+const context = {};
+let work = null;
+let server = null;
+before(async () => {
+  work = fs.mkdtempSync(path.join(os.tmpdir(), "kit_browser_"));
+  context.downloads = path.join(work, "downloads");
+  context.uploads = path.join(work, "uploads");
+  fs.mkdirSync(context.downloads);
+  fs.mkdirSync(context.uploads);
+  server = await startServer(SITE, 0);
+  context.url = `http://127.0.0.1:${server.address().port}/`;
+  context.browser = await launchBrowser(work, context.downloads);
 });
+after(async () => {
+  await context.browser?.close();
+  server?.close();
+  if (work) fs.rmSync(work, { recursive: true, force: true });
+});
+for (const [name, body] of tests(context)) test(name, { timeout: 600000 }, body);

@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // Runs one program of the browser build on many dialogues in one process, as
-// the page runs it (web/program-host.js over a folder in memory), for tests
+// the page runs it (web/src/program_host.js over a folder in memory), for tests
 // that need thousands of runs: starting node and compiling the module once a
 // run would cost more than the runs.
 //
@@ -14,35 +14,22 @@
 const fs = require("fs");
 const path = require("path");
 const readline = require("readline");
-const { runProgram, isExitStatus } = require(path.join(__dirname, "..", "..", "web", "program-host.js"));
+const { pathToFileURL } = require("url");
+
+// The host is an ES module, the one the page imports; main() loads it first.
+let host = null;
 
 process.on("unhandledRejection", (reason) => {
-  if (isExitStatus(reason)) return;
+  if (host && host.isExitStatus(reason)) return;
   throw reason;
 });
 
-function concatenated(chunks) {
-  return Buffer.concat(chunks.map((bytes) => Buffer.from(bytes)));
-}
-
 async function runOnce(factory, wasmModule, run) {
-  const input = Buffer.from(run.input, "base64");
-  let offset = 0;
-  const out = { 1: [], 2: [] };
   const files = new Map();
   for (const [name, bytes] of Object.entries(run.files)) files.set(name, new Uint8Array(Buffer.from(bytes, "base64")));
-  const result = await runProgram(factory, wasmModule, {
+  const result = await host.runCollected(factory, wasmModule, {
     files,
-    args: [],
-    readConsole: async (size) => {
-      const piece = input.subarray(offset, Math.min(input.length, offset + size));
-      offset += piece.length;
-      return new Uint8Array(piece);
-    },
-    writeConsole: (fd, bytes) => {
-      out[fd].push(Uint8Array.from(bytes));
-      return true;
-    },
+    stdin: new Uint8Array(Buffer.from(run.input, "base64")),
   });
   const left = {};
   for (const [name, bytes] of result.files) {
@@ -50,13 +37,14 @@ async function runOnce(factory, wasmModule, run) {
   }
   return {
     status: result.error ? 134 : result.status,
-    stdout: concatenated(out[1]).toString("base64"),
-    stderr: concatenated(out[2]).toString("base64"),
+    stdout: Buffer.from(result.stdout).toString("base64"),
+    stderr: Buffer.from(result.stderr).toString("base64"),
     files: left,
   };
 }
 
 async function main() {
+  host = await import(pathToFileURL(path.join(__dirname, "..", "..", "web", "src", "program_host.js")).href);
   const loader = path.resolve(process.argv[2]);
   const factory = require(loader);
   const wasmModule = await WebAssembly.compile(fs.readFileSync(loader.replace(/\.js$/, ".wasm")));

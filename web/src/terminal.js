@@ -1,0 +1,98 @@
+// The terminal in which one program at a time holds its dialogue.
+//
+// It is xterm.js with the line discipline a console gives: what is typed is
+// echoed (the programs never echo) and handed to the program a line at a
+// time, on Enter, as UTF-8, as a Linux terminal does, so a Cyrillic name
+// opens the file of that name; Backspace takes back a character, and Ctrl-D
+// ends the input (at the start of a line) or hands over the line so far.
+// The programs write CP866, which the terminal decodes itself.
+import "../xterm/xterm.js";  // a script of its own: it puts Terminal on globalThis
+import { ConsoleInput, joined } from "./program_host.js";
+
+// The programs print lines of up to 80 columns, so the terminal keeps 80
+// columns on every screen (a reflowed table would be unreadable). On a phone
+// the font gets smaller, and what still does not fit scrolls sideways inside
+// the terminal's box (kit.css) rather than widening the page.
+// 80 columns of 13 px fit a tablet held upright (768 px) and a phone on its
+// side; a phone upright scrolls even at 11 px.
+const kPhoneScreen = window.matchMedia("(max-width: 480px)");
+const kTabletScreen = window.matchMedia("(max-width: 800px)");
+const fontSizeForScreen = () => (kPhoneScreen.matches ? 11 : kTabletScreen.matches ? 13 : 15);
+
+export function mountTerminal(container) {
+  const xterm = new globalThis.Terminal({ convertEol: true, cursorBlink: true, cols: 80, rows: 24, scrollback: 5000,
+                                          fontSize: fontSizeForScreen() });
+  xterm.open(container);
+  for (const screen of [kPhoneScreen, kTabletScreen]) {
+    screen.addEventListener("change", () => (xterm.options.fontSize = fontSizeForScreen()));
+  }
+
+  // The run in progress: its input, what it wrote, what was typed.
+  let run = null;
+  let line = "";  // typed, not yet handed over
+
+  const handOver = (bytes) => run.input.give(bytes);
+
+  xterm.onData((data) => {
+    if (!run) return;
+    for (const c of data) {
+      if (c === "\r" || c === "\n") {
+        xterm.write("\r\n");
+        run.typed.push(line);
+        handOver(new TextEncoder().encode(line + "\n"));
+        line = "";
+      } else if (c === "\x7f" || c === "\b") {
+        if (line.length > 0) {
+          line = Array.from(line).slice(0, -1).join("");
+          xterm.write("\b \b");
+        }
+      } else if (c === "\x04") {
+        handOver(new TextEncoder().encode(line));  // empty: the end of input
+        line = "";
+      } else if (c >= " " && c !== "\x7f") {
+        line += c;
+        xterm.write(c);
+      }
+    }
+  });
+
+  return {
+    xterm,
+
+    // Clears the screen and shows the command line; gives the console of the
+    // new run: { input, write, writeUnicode, finish }, finish() ending the
+    // run and giving what it wrote and what was typed.
+    start(commandLine) {
+      xterm.reset();
+      xterm.write("\x1b[2m$ " + commandLine + "\x1b[0m\r\n");
+      line = "";
+      const decoders = [null, new TextDecoder("ibm866"), new TextDecoder("ibm866")];
+      const output = { 1: [], 2: [] };  // every byte written, for the record
+      const current = { input: new ConsoleInput(), typed: [] };
+      run = current;
+      return {
+        input: current.input,
+        write(fd, bytes) {
+          output[fd].push(bytes.slice());
+          xterm.write(decoders[fd].decode(bytes, { stream: true }));
+          return true;
+        },
+        // A character CP866 lacks, shown as itself (prepare_text's report);
+        // the record keeps the CP866 bytes alone, as a pipe gets them.
+        writeUnicode(fd, text) {
+          xterm.write(text);
+          return true;
+        },
+        finish() {
+          if (run === current) run = null;
+          return { stdout: joined(output[1]), stderr: joined(output[2]), typed: current.typed.slice() };
+        },
+      };
+    },
+
+    focus() {
+      xterm.focus();
+    },
+  };
+}
+
