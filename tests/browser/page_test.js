@@ -310,6 +310,54 @@ function runTool(tool, args) {
   assert.strictEqual(done.status, 0, tool + " failed: " + done.stderr);
 }
 
+// --- Keyboard and screen reader --------------------------------------------
+
+const AXE = fs.readFileSync(path.join(REPO, "web", "node_modules", "axe-core", "axe.min.js"), "utf-8");
+
+// axe-core's findings on the page as it is now, against the WCAG 2.1 A and
+// AA rules: one line for each rule broken, with the elements that break it.
+async function accessibilityViolations(page) {
+  if (!(await page.evaluate(() => typeof window.axe === "object"))) await page.addScriptTag({ content: AXE });
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, {
+      runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] } });
+    return result.violations.map((rule) => `${rule.id} (${rule.impact}): ${rule.help}: ` +
+      rule.nodes.map((node) => node.target.join(" ")).join(", "));
+  });
+}
+
+// The element that has the keyboard's focus: a name for it, and whether it
+// shows a focus ring (the terminal's input, out of sight, by its box's).
+async function focused(page) {
+  return page.evaluate(() => {
+    const element = document.activeElement;
+    const ringed = element.closest("#terminal") || element;
+    const style = getComputedStyle(ringed);
+    const name = element.classList.contains("xterm-helper-textarea") ? "terminal"
+      : element.id ? "#" + element.id
+      : element.tagName.toLowerCase() + "." + (element.className || "") +
+        (element.tagName === "SELECT" ? "" : ":" + element.textContent.trim());
+    return { name, ring: style.outlineStyle !== "none" && parseFloat(style.outlineWidth) >= 2 };
+  });
+}
+
+// The controls a student can use now: every visible element that takes the
+// focus, named as focused() names them.
+async function usableControls(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll(
+    "a[href], button, input, select, textarea, [tabindex]"))
+    .filter((element) => !element.disabled && element.tabIndex >= 0 && element.getClientRects().length > 0 &&
+                         getComputedStyle(element).visibility !== "hidden")
+    .map((element) => element.classList.contains("xterm-helper-textarea") ? "terminal"
+      : element.id ? "#" + element.id
+      : element.tagName.toLowerCase() + "." + (element.className || "") +
+        (element.tagName === "SELECT" ? "" : ":" + element.textContent.trim())));
+}
+
+async function transcript(page) {
+  return page.$eval("#transcript", (log) => Array.from(log.children, (line) => line.textContent));
+}
+
 // Where the browser test leaves its screenshot of the panels.
 const ARTIFACTS = process.env.KIT_BROWSER_ARTIFACTS || path.join(SITE, "..", "browser-test");
 
@@ -626,6 +674,87 @@ function tests(context) {
       assert.deepStrictEqual(guide.pictures.map(([src]) => src),
                              Array.from(source.matchAll(/!\[[^\]]*\]\(([^)]+)\)/g), (m) => m[1]));
       for (const [src, width] of guide.pictures) assert.ok(width > 0, "the picture " + src + " is not shown");
+    } finally {
+      await page.close();
+    }
+  }]);
+  list.push(["the keyboard alone reaches every control with a focus ring, runs a program and leaves the terminal", async () => {
+    const page = await openPage(context.browser, context.url);
+    try {
+      // Tab from the top of the page to its end: every control once, in
+      // the page's order, each showing its focus ring.
+      const controls = await usableControls(page);
+      const reached = [];
+      await page.evaluate(() => document.activeElement.blur());
+      for (let i = 0; i < controls.length; ++i) {
+        await page.keyboard.press("Tab");
+        const now = await focused(page);
+        assert.ok(now.ring, now.name + " shows no focus ring");
+        reached.push(now.name);
+      }
+      assert.deepStrictEqual(reached, controls, "Tab does not reach the controls in order");
+      console.log("  Tab reaches: " + reached.join(", "));
+      // Shift+Tab leaves the terminal backwards too.
+      await page.focus(".xterm-helper-textarea");
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("Tab");
+      await page.keyboard.up("Shift");
+      assert.strictEqual((await focused(page)).name, "#start");
+
+      // A run by the keyboard: the program chosen by its first letters,
+      // Start pressed with Enter; the transcript holds the prompt before the
+      // answer and the report after it.
+      await page.focus("#program");
+      await page.keyboard.type("sha");
+      assert.strictEqual(await page.$eval("#program", (chooser) => chooser.value), "shannon_fano");
+      await page.keyboard.press("Tab");
+      await page.evaluate(() => (window.kit.lastRun = null));
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => window.kit.console.waiting, kPolling);
+      assert.strictEqual((await focused(page)).name, "terminal", "Start leaves the focus off the terminal");
+      assert.deepStrictEqual(await transcript(page), ["$ shannon_fano", "Введите название файла"]);
+      // Tab during the dialogue leaves the terminal and types nothing.
+      await page.keyboard.press("Tab");
+      assert.notStrictEqual((await focused(page)).name, "terminal", "Tab stays in the terminal");
+      await page.focus(".xterm-helper-textarea");
+      await page.keyboard.type("english");
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => window.kit.lastRun !== null || window.kit.console.waits > 1, kPolling);
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => window.kit.lastRun !== null, kPolling);
+      const lines = await transcript(page);
+      const native = runNative("shannon_fano", { "english.txt": fs.readFileSync(path.join(REPO, "samples", "english.txt")) },
+                               "english\n\n");
+      // The transcript is the terminal's text: the program's lines with the answers typed.
+      assert.ok(isInterleaving(lines.slice(1).map((line) => line.replace(/\s+$/, "")),
+                               printedLines(Buffer.concat([native.stdout, native.stderr])), ["english", ""]),
+                "the transcript:\n" + lines.join("\n"));
+      assert.ok(lines.some((line) => line.startsWith("Энтропия исходного файла=")), "no entropy in the transcript");
+      assert.strictEqual(await page.$eval("#transcript", (log) => log.getAttribute("aria-live")), "polite");
+    } finally {
+      await page.close();
+    }
+  }]);
+  list.push(["in every state the page breaks none of axe-core's WCAG 2.1 A and AA rules", async () => {
+    const page = await openPage(context.browser, context.url);
+    try {
+      const check = async (state) => assert.deepStrictEqual(await accessibilityViolations(page), [], state);
+      await check("at the start");
+      await runOnPage(page, "entropy_meter", ["english", ""]);
+      await check("after a run");
+      await runOnPage(page, "huffman_coder", ["english", "coded", ""]);
+      await page.evaluate(() => window.kit.treesDrawn);
+      await check("with the code tree panel");
+      await page.select(".sweep-text", "english.txt");
+      await page.click(".sweep-start");
+      await page.waitForFunction(() => !document.querySelector(".sweep-csv").hidden, { ...kPolling, timeout: 300000 });
+      await check("with the sweep panel's plots");
+      await upload(page, "lf.txt", Buffer.from("one line\nanother line\n"), context.uploads);
+      await page.waitForSelector('.offer[data-name="lf.txt"]');
+      await check("with an upload's offer");
+      await page.click("#guide");
+      await page.waitForFunction(() => document.body.dataset.ready === "true", kPolling);
+      await check("in the guide");
     } finally {
       await page.close();
     }

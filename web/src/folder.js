@@ -52,8 +52,11 @@ export function mountFolderTable(body, folder) {
       row.dataset.name = name;
       row.insertCell().textContent = name;
       row.insertCell().textContent = String(folder.get(name).length);
+      // What a screen reader says of the two controls names the file.
+      const which = () => Object.assign(document.createElement("span"),
+                                        { className: "visually-hidden", textContent: " " + name });
       const link = document.createElement("a");
-      link.textContent = "скачать";
+      link.append("скачать", which());
       link.href = "#";
       link.onclick = (event) => {
         event.preventDefault();
@@ -62,7 +65,7 @@ export function mountFolderTable(body, folder) {
       row.insertCell().appendChild(link);
       const remove = document.createElement("button");
       remove.type = "button";
-      remove.textContent = "удалить";
+      remove.append("удалить", which());
       remove.className = "delete";
       remove.onclick = () => folder.remove(name);
       row.insertCell().appendChild(remove);

@@ -22,7 +22,7 @@ const programChooser = byId("program");
 const argumentsField = byId("arguments");
 const argumentsLabel = byId("arguments-label");
 
-const terminal = mountTerminal(byId("terminal"));
+const terminal = mountTerminal(byId("terminal"), byId("transcript"));
 const folder = makeFolder();
 mountFolderTable(document.querySelector("#files tbody"), folder);
 mountUploads(byId("upload"), { folder, offers: byId("offers"), reports: byId("reports") });

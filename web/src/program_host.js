@@ -33,6 +33,7 @@ export class ConsoleInput {
   #failed = false;
   #wake = null;
   waits = 0;  // how many reads have had to wait, the dialogue's turns
+  onWait = null;  // called when a read starts to wait: the program asks
 
   // bytes of length 0 ends the input for one read, as Ctrl-D does at a console.
   give(bytes) {
@@ -57,6 +58,7 @@ export class ConsoleInput {
   async read(size) {
     while (this.#chunks.length === 0 && !this.#ended) {
       ++this.waits;
+      if (this.onWait) this.onWait();
       await new Promise((resume) => (this.#wake = resume));
     }
     if (this.#chunks.length === 0) return this.#failed ? null : new Uint8Array(0);

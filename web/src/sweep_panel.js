@@ -89,6 +89,7 @@ export function mountSweepPanel(container, { texts, readText, checkText, runProg
     disabled: true });
   const progress = element("progress", { className: "sweep-progress", max: 1, value: 0 });
   const status = element("p", { className: "sweep-status" });
+  status.setAttribute("role", "status");
   const csvLink = element("a", { className: "sweep-csv", textContent: "Скачать sweep.csv", hidden: true,
     download: "sweep.csv" });
   const windowChart = element("div", { className: "sweep-chart sweep-window" });
@@ -99,7 +100,7 @@ export function mountSweepPanel(container, { texts, readText, checkText, runProg
       "словаря от размера алфавита + 1 до 256 на тексте из папки, как tools/sweep." }),
     element("label", {}, "Текст: ", textChoice), " ",
     element("label", {}, "Алфавит словаря: ", languageChoice), " ",
-    start, " ", cancel, element("div", {}, progress), status, csvLink, windowChart, dictionaryChart);
+    start, " ", cancel, element("div", {}, element("label", {}, "Ход исследования: ", progress)), status, csvLink, windowChart, dictionaryChart);
 
   let cancelled = false;
   let plots = [];

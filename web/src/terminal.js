@@ -6,8 +6,13 @@
 // opens the file of that name; Backspace takes back a character, and Ctrl-D
 // ends the input (at the start of a line) or hands over the line so far.
 // The programs write CP866, which the terminal decodes itself.
+//
+// Tab is left to the browser, so that it moves the focus on (the programs
+// never read a Tab), and everything shown goes to the transcript too, the
+// dialogue's accessible form (transcript.js).
 import "../xterm/xterm.js";  // a script of its own: it puts Terminal on globalThis
 import { ConsoleInput, joined } from "./program_host.js";
+import { mountTranscript } from "./transcript.js";
 
 // The programs print lines of up to 80 columns, so the terminal keeps 80
 // columns on every screen (a reflowed table would be unreadable). On a phone
@@ -19,10 +24,14 @@ const kPhoneScreen = window.matchMedia("(max-width: 480px)");
 const kTabletScreen = window.matchMedia("(max-width: 800px)");
 const fontSizeForScreen = () => (kPhoneScreen.matches ? 11 : kTabletScreen.matches ? 13 : 15);
 
-export function mountTerminal(container) {
+// container holds the terminal, log the transcript.
+export function mountTerminal(container, log) {
+  globalThis.Terminal.strings.promptLabel = "Ответ программе";
   const xterm = new globalThis.Terminal({ convertEol: true, cursorBlink: true, cols: 80, rows: 24, scrollback: 5000,
                                           fontSize: fontSizeForScreen() });
   xterm.open(container);
+  xterm.attachCustomKeyEventHandler((event) => event.key !== "Tab");
+  const transcript = mountTranscript(log);
   for (const screen of [kPhoneScreen, kTabletScreen]) {
     screen.addEventListener("change", () => (xterm.options.fontSize = fontSizeForScreen()));
   }
@@ -38,6 +47,7 @@ export function mountTerminal(container) {
     for (const c of data) {
       if (c === "\r" || c === "\n") {
         xterm.write("\r\n");
+        transcript.write(line + "\n");
         run.typed.push(line);
         handOver(new TextEncoder().encode(line + "\n"));
         line = "";
@@ -47,6 +57,7 @@ export function mountTerminal(container) {
           xterm.write("\b \b");
         }
       } else if (c === "\x04") {
+        transcript.write(line);
         handOver(new TextEncoder().encode(line));  // empty: the end of input
         line = "";
       } else if (c >= " " && c !== "\x7f") {
@@ -65,26 +76,33 @@ export function mountTerminal(container) {
     start(commandLine) {
       xterm.reset();
       xterm.write("\x1b[2m$ " + commandLine + "\x1b[0m\r\n");
+      transcript.clear();
+      transcript.write("$ " + commandLine + "\n");
       line = "";
       const decoders = [null, new TextDecoder("ibm866"), new TextDecoder("ibm866")];
       const output = { 1: [], 2: [] };  // every byte written, for the record
       const current = { input: new ConsoleInput(), typed: [] };
+      current.input.onWait = () => transcript.prompt();
       run = current;
       return {
         input: current.input,
         write(fd, bytes) {
           output[fd].push(bytes.slice());
-          xterm.write(decoders[fd].decode(bytes, { stream: true }));
+          const text = decoders[fd].decode(bytes, { stream: true });
+          xterm.write(text);
+          transcript.write(text);
           return true;
         },
         // A character CP866 lacks, shown as itself (prepare_text's report);
         // the record keeps the CP866 bytes alone, as a pipe gets them.
         writeUnicode(fd, text) {
           xterm.write(text);
+          transcript.write(text);
           return true;
         },
         finish() {
           if (run === current) run = null;
+          transcript.prompt();  // the last line, if the program left it open
           return { stdout: joined(output[1]), stderr: joined(output[2]), typed: current.typed.slice() };
         },
       };

@@ -68,6 +68,9 @@ export function mountTreePanel(container, { layoutUrl }) {
         const figure = document.createElement("figure");
         figure.className = "code-tree";
         figure.dataset.code = table.code;
+        // A wide tree scrolls inside its figure, which the keyboard can then scroll.
+        figure.tabIndex = 0;
+        figure.setAttribute("aria-label", "Дерево кода: " + CODE_NAMES[table.code]);
         figure.innerHTML = codeTreeSvg(codeTreeModel(table, caption), d3);
         trees.append(figure);
       }
