@@ -6,8 +6,8 @@ run, in the guide's order and in one folder, on the Russian sample as an
 editor saves it (rasskaz.txt: UTF-8, LF line ends) and as one paragraph
 (abzac.txt), and what the first writes must be the sample; so must the iconv
 recipe that does without prepare_text. The table of what prepare_text
-puts for each character CP866 lacks, in the guide and in README.md, must be
-the one prepare_text/stand_ins.cpp states. So the guide cannot drift from
+puts for each character CP866 lacks, in the guide and in docs/usage.md, must
+be the one prepare_text/stand_ins.cpp states. So the guide cannot drift from
 the programs."""
 
 import os
@@ -26,8 +26,8 @@ SAMPLES = os.path.join(REPO, "samples")
 COMMAND = re.compile(r"\$ printf '([^']*)' \| (\w+) \| iconv -f CP866 -t UTF-8")
 PREPARE = re.compile(r"\$ prepare_text (.*) \| iconv -f CP866 -t UTF-8")
 ICONV = "iconv -f UTF-8 -t CP866//TRANSLIT rasskaz.txt | sed 's/$/\\r/' > rasskaz_866.txt"
-README = os.path.join(REPO, "README.md")
-README_PREPARE = "build/release/prepare_text/prepare_text "
+USAGE = os.path.join(REPO, "docs", "usage.md")
+USAGE_PREPARE = "build/release/prepare_text/prepare_text "
 STAND_INS = os.path.join(REPO, "prepare_text", "stand_ins.cpp")
 # How the documents' tables name a stand-in that is no visible character.
 SPOKEN_STAND_INS = {"пробел": " ", "a blank": " ", "U+00A0": "\u00a0", "ничего": "", "nothing": ""}
@@ -61,6 +61,12 @@ def documented_stand_ins(path, header):
             for character in ([chr(int(token[2:], 16))] if token.startswith("U+") else token):
                 table[character] = becomes
     return table
+
+
+def programs():
+    """The five programs, as programs.txt lists them."""
+    with open(os.path.join(REPO, "programs.txt"), encoding="utf-8") as listed:
+        return [line.strip() for line in listed if line.strip() and not line.startswith("#")]
 
 
 def code_blocks(path=GUIDE):
@@ -125,10 +131,7 @@ class GuideExamples(unittest.TestCase):
                 self.assertTrue(os.path.isfile(os.path.join(os.path.dirname(GUIDE), picture)))
 
     def test_every_program_has_an_example(self):
-        programs = {program for program, _, _ in examples()}
-        with open(os.path.join(REPO, "programs.txt"), encoding="utf-8") as listed:
-            kit = {line.strip() for line in listed if line.strip() and not line.startswith("#")}
-        self.assertEqual(programs, kit)
+        self.assertEqual({program for program, _, _ in examples()}, set(programs()))
 
     def test_prepare_text_examples(self):
         shown = [(PREPARE.fullmatch(lines[0]).group(1), lines[1:]) for lines in code_blocks()
@@ -146,12 +149,12 @@ class GuideExamples(unittest.TestCase):
             with open(os.path.join(folder, "rasskaz_866.txt"), "rb") as stream:
                 self.assertEqual(stream.read(), sample)
 
-    def test_readme_prepare_text_examples(self):
-        # README.md's "$ build/release/prepare_text/prepare_text ARGS" lines,
-        # each with the lines up to the next "$", on the Russian sample as an
-        # editor saves it, in one folder and in the README's order.
+    def test_usage_prepare_text_examples(self):
+        # docs/usage.md's "$ build/release/prepare_text/prepare_text ARGS"
+        # lines, each with the lines up to the next "$", on the Russian sample
+        # as an editor saves it, in one folder and in the document's order.
         runs = []
-        for lines in code_blocks(README):
+        for lines in code_blocks(USAGE):
             shown = None
             for line in lines:
                 if line.startswith("$ "):
@@ -159,7 +162,7 @@ class GuideExamples(unittest.TestCase):
                     runs.append((line[2:], shown))
                 elif shown is not None:
                     shown.append(line)
-        runs = [(command[len(README_PREPARE):], shown) for command, shown in runs if command.startswith(README_PREPARE)]
+        runs = [(command[len(USAGE_PREPARE):], shown) for command, shown in runs if command.startswith(USAGE_PREPARE)]
         self.assertGreaterEqual(len(runs), 2)
         with open(os.path.join(SAMPLES, "russian.txt"), "rb") as stream:
             sample = stream.read()
@@ -183,7 +186,7 @@ class GuideExamples(unittest.TestCase):
     def test_the_stand_in_tables_are_the_sources(self):
         source = source_stand_ins()
         self.assertIn("«", source)
-        for path, header in ((GUIDE, "| Становится | Символы |"), (README, "| Becomes | Characters |")):
+        for path, header in ((GUIDE, "| Становится | Символы |"), (USAGE, "| Becomes | Characters |")):
             with self.subTest(document=os.path.basename(path)):
                 self.assertEqual(documented_stand_ins(path, header), source)
 

@@ -1,7 +1,7 @@
 """The Debian package of a build folder (KIT_BUILD_DIR, packed with KIT_CPACK)
 and `cmake --install` of it: they hold the six programs, their manual pages in
 English and Russian (compressed, as Debian installs them), the README with
-the Russian guide and its pictures in the layout the README's links expect,
+the documents and their pictures in the layout their links expect,
 the copyright and changelog, the three samples by name and nothing else of
 samples/, and the package names the libraries the programs need."""
 
@@ -17,8 +17,12 @@ from packing import PROGRAMS, SAMPLES, pack
 BUILD = os.path.abspath(os.environ["KIT_BUILD_DIR"])
 CPACK = os.environ.get("KIT_CPACK", "cpack")
 CMAKE = os.path.join(os.path.dirname(CPACK), "cmake") if os.path.dirname(CPACK) else "cmake"
-GUIDE_FILES = ("guide.ru.md", "window_sweep.png", "dictionary_sweep.png", "trees/program_huffman_tree.png",
-               "trees/program_shannon_tree.png", "trees/program_fano_tree.png", "trees/russian_shannon_tree.png")
+DOCUMENTS = ("README.md", "docs/usage.md", "docs/reports.md", "docs/architecture.md", "docs/guide.ru.md",
+             "bench/README.md")
+# What the package holds in docs/: the documents and their pictures.
+DOCS_FILES = ("usage.md", "reports.md", "architecture.md", "guide.ru.md", "window_sweep.png", "dictionary_sweep.png",
+              "trees/program_huffman_tree.png", "trees/program_shannon_tree.png", "trees/program_fano_tree.png",
+              "trees/russian_shannon_tree.png")
 
 
 def shipped_files():
@@ -29,9 +33,9 @@ def shipped_files():
         files[f"share/man/ru/man1/{program}.1.gz"] = "-rw-r--r--"
     for sample in SAMPLES:
         files[f"share/source-coding-kit/samples/{sample}"] = "-rw-r--r--"
-    for document in ("README.md", "copyright", "changelog.gz"):
+    for document in ("README.md", "bench/README.md", "copyright", "changelog.gz"):
         files[f"share/doc/source-coding-kit/{document}"] = "-rw-r--r--"
-    for document in GUIDE_FILES:
+    for document in DOCS_FILES:
         files[f"share/doc/source-coding-kit/docs/{document}"] = "-rw-r--r--"
     return files
 
@@ -99,11 +103,11 @@ class DebianPackage(unittest.TestCase):
                         self.assertEqual(shown.stderr, "")
                         self.assertRegex(shown.stdout, rf"{heading}\n\s+{program}\s+-\s")
 
-    def test_links_of_the_readme_and_the_guide_resolve(self):
+    def test_links_of_the_documents_resolve(self):
         with tempfile.TemporaryDirectory() as root:
             subprocess.run(["dpkg-deb", "-x", self.package, root], check=True)
             root = os.path.realpath(root)
-            for document in ("README.md", "docs/guide.ru.md"):
+            for document in DOCUMENTS:
                 with self.subTest(document=document):
                     self.assertEqual(broken_links(root, "usr/share/doc/source-coding-kit/" + document), [])
 
