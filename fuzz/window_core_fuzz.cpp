@@ -41,12 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const int n = 1 + data[0] % window_coder::kMaxWindowLength;
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  // The codes of windows met in earlier runs are kept for the reference and
-  // the decoder alike: the same code a window's census gives is built again
+  // The codes of windows met in earlier runs are kept, in one cache for the
+  // reference and the decoder: the codes a window's census gives are built
   // from nothing only once.
-  static window_reference::StepCodeCache reference_codes;
-  static robustness::WindowCodeCache decoder_codes;
-  const Coded expected = window_harness::code_text(text, n, Coder::reference, &reference_codes);
+  static window_codes::CensusCodeCache census_codes;
+  const Coded expected = window_harness::code_text(text, n, Coder::reference, &census_codes);
   const Coded coded = window_harness::code_text(text, n, Coder::program);
   if (coded.fill != expected.fill) fail("the first fill differs from the reference's", text, n);
   if (coded.output != expected.output) {
@@ -59,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fail("the counters differ from the reference's", text, n);
   }
   if (coded.fill != window_coder::FillOutcome::no_characters) {
-    if (const std::string wrong = robustness::window_mismatch(text, n, coded.output, &decoder_codes); !wrong.empty()) {
+    if (const std::string wrong = robustness::window_mismatch(text, n, coded.output, &census_codes); !wrong.empty()) {
       fail("the coded file does not decode: " + wrong, text, n);
     }
   }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <functional>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -132,92 +132,42 @@ std::string huffman_mismatch(const std::string& text, const std::string& console
 
 namespace {
 
-using coding_core::CodeBook;
-using coding_core::SymbolTable;
+using window_codes::CensusCodes;
 
-// The code of one step: words by symbol, and the escape word (empty when the
-// code has no escape row) that stands for every symbol the window lacks.
-struct StepCode {
-  WordMap<char> symbol_of;
-  std::string escape_word;
-};
+// The codes a call without a cache keeps for itself: a text's windows repeat
+// their censuses often enough that building each once saves most of the time.
+constexpr std::size_t kOwnSlots = 1 << 10;
 
-std::string row_word(const CodeBook& book, int row) {
-  std::string word;
-  for (int p = 1; p <= coding_core::kWordPositions; ++p) {
-    if (book.words[row][p] != ' ') word += book.words[row][p];
+// Whether row `row`'s word in `book` is `item`, compared byte by byte (see
+// BytewiseLess).
+bool is_row_word(const coding_core::CodeBook& book, int row, const std::string& item) {
+  if (static_cast<std::size_t>(book.lengths[row]) != item.size()) return false;
+  for (std::size_t i = 0; i < item.size(); ++i) {
+    if (book.words[row][i + 1] != item[i]) return false;
   }
-  return word;
+  return true;
 }
 
-// The codes built from the window's census, without an escape row and with
-// one, by the library's straightforward construction.
-std::pair<StepCode, StepCode> window_codes(const std::string& window) {
-  SymbolTable table;
-  coding_core::reset_symbol_table(table);
-  for (char c : window) {
-    auto& count = table.rows[coding_core::classify_symbol(static_cast<unsigned char>(c))].count;
-    count = count + 1;
+// The symbol whose word is `item` in the window's code without an escape row
+// or with one; 0 when it is none of them.
+char symbol_of_word(const CensusCodes& codes, bool with_escape, const std::string& item) {
+  if (!with_escape && codes.used == 1) return item == "0" ? window_codes::row_symbol(codes, 1) : '\0';
+  if (with_escape && codes.used == coding_core::kAlphabetSize) return '\0';
+  const coding_core::CodeBook& book = with_escape ? codes.escaped : codes.plain;
+  for (int r = 1; r <= codes.used; ++r) {
+    if (is_row_word(book, r, item)) return window_codes::row_symbol(codes, r);
   }
-  const long double n = static_cast<long double>(window.size());
-  for (int r = 1; r <= coding_core::kAlphabetSize; ++r) table.rows[r].probability = table.rows[r].count / n;
-  coding_core::sort_by_probability(table);
-  const int used = coding_core::count_used_symbols(table);
-  // The code over rows 1..m of the sorted table; with the escape row, m
-  // counts the row after the used ones, of count and probability 0. The
-  // construction uses up the probabilities of the copy it is given.
-  const auto code_of = [&table, used](bool with_escape) {
-    const int m = with_escape ? used + 1 : used;
-    StepCode code;
-    if (m == 1) {
-      code.symbol_of["0"] = static_cast<char>(static_cast<long double>(table.rows[1].code));
-      return code;
-    }
-    SymbolTable rows = table;
-    CodeBook book;
-    coding_core::fill_code_book(book, ' ');
-    coding_core::huffman_code(rows, book, m);
-    for (int r = 1; r <= used; ++r) {
-      code.symbol_of[row_word(book, r)] = static_cast<char>(static_cast<long double>(rows.rows[r].code));
-    }
-    if (with_escape) code.escape_word = row_word(book, m);
-    return code;
-  };
-  return {code_of(false), code_of(true)};
+  return '\0';
 }
 
-// The codes of the windows met so far, by census: censuses repeat. With no
-// slots every census met is kept; with slots, a census's codes take the slot
-// of its hash. What `of` gives holds until its next call.
-class WindowCodes {
- public:
-  explicit WindowCodes(std::size_t slots = 0) : slots_(slots) {}
-  const std::pair<StepCode, StepCode>& of(const std::string& window) {
-    std::string census(coding_core::kAlphabetSize + 1, '\0');
-    for (char c : window) ++census[static_cast<std::size_t>(coding_core::classify_symbol(static_cast<unsigned char>(c)))];
-    if (slots_.empty()) {
-      auto known = codes_.find(census);
-      if (known == codes_.end()) known = codes_.emplace(census, window_codes(window)).first;
-      return known->second;
-    }
-    Slot& slot = slots_[std::hash<std::string>{}(census) % slots_.size()];
-    if (!slot.used || BytewiseLess{}(slot.census, census) || BytewiseLess{}(census, slot.census)) {
-      slot.used = true;
-      slot.census = census;
-      slot.codes = window_codes(window);
-    }
-    return slot.codes;
-  }
+bool is_escape_word(const CensusCodes& codes, const std::string& item) {
+  return codes.used < coding_core::kAlphabetSize && is_row_word(codes.escaped, codes.used + 1, item);
+}
 
- private:
-  struct Slot {
-    bool used = false;
-    std::string census;
-    std::pair<StepCode, StepCode> codes;
-  };
-  WordMap<std::pair<StepCode, StepCode>> codes_;
-  std::vector<Slot> slots_;
-};
+const CensusCodes& codes_of(const std::string& window, window_codes::CensusCodeCache& codes) {
+  return codes.of(window_codes::census_of(reinterpret_cast<const unsigned char*>(window.data()),
+                                          static_cast<int>(window.size())));
+}
 
 bool holds_symbol(const std::string& window, char symbol) {
   return std::any_of(window.begin(), window.end(), [symbol](char c) { return alphabet38_symbol(c) == symbol; });
@@ -228,14 +178,14 @@ bool holds_symbol(const std::string& window, char symbol) {
 // of the plain code and the escape word would be a fault of the code itself:
 // over every census of a window of 1 to 50 characters the escape word is no
 // word of the plain code.
-std::string decode_window_item(const std::string& item, const std::string& window, char truth, WindowCodes& codes,
-                               char& symbol) {
-  const auto& [plain, escaped] = codes.of(window);
-  const auto found = plain.symbol_of.find(item);
-  const bool is_escape = item == escaped.escape_word;
-  if (found != plain.symbol_of.end() && is_escape) return "the item " + item + " is ambiguous";
-  if (found != plain.symbol_of.end()) {
-    symbol = found->second;
+std::string decode_window_item(const std::string& item, const std::string& window, char truth,
+                               window_codes::CensusCodeCache& cache, char& symbol) {
+  const CensusCodes& codes = codes_of(window, cache);
+  const char found = symbol_of_word(codes, false, item);
+  const bool is_escape = is_escape_word(codes, item);
+  if (found != '\0' && is_escape) return "the item " + item + " is ambiguous";
+  if (found != '\0') {
+    symbol = found;
     return "";
   }
   if (!is_escape) return "the item " + item + " is no word of its window's code";
@@ -246,14 +196,8 @@ std::string decode_window_item(const std::string& item, const std::string& windo
 
 }  // namespace
 
-struct WindowCodeCache::Codes {
-  WindowCodes codes{kSlots};
-};
-WindowCodeCache::WindowCodeCache() : codes(std::make_unique<Codes>()) {}
-WindowCodeCache::~WindowCodeCache() = default;
-
 std::string window_mismatch(const std::string& text, int window_length, const std::string& coded,
-                            WindowCodeCache* cache) {
+                            window_codes::CensusCodeCache* cache) {
   // The characters as the coder reads them: line ends skipped, small letters
   // kept, everything outside the letters, digits and the blank as ".".
   std::string stream;
@@ -281,20 +225,21 @@ std::string window_mismatch(const std::string& text, int window_length, const st
 
   // The first step codes the first window with the code of its own census,
   // which has an escape row exactly when the symbol after it is not in it.
-  WindowCodes own_codes;
-  WindowCodes& codes = cache != nullptr ? cache->codes->codes : own_codes;
+  std::unique_ptr<window_codes::CensusCodeCache> own_codes;
+  if (cache == nullptr) own_codes = std::make_unique<window_codes::CensusCodeCache>(kOwnSlots);
+  window_codes::CensusCodeCache& codes = cache != nullptr ? *cache : *own_codes;
   const std::size_t first = std::min(static_cast<std::size_t>(window_length), stream.size() - 1);
   std::string window = stream.substr(0, first);
   char after = 0;
   if (std::string wrong = decode_window_item(items[first], window, stream[first], codes, after); !wrong.empty()) {
     return "item " + std::to_string(first + 1) + ": " + wrong;
   }
-  const auto& [plain, escaped] = codes.of(window);
-  const StepCode& code = holds_symbol(window, after) ? plain : escaped;
+  const bool with_escape = !holds_symbol(window, after);
+  const CensusCodes& first_codes = codes_of(window, codes);
   std::string decoded;
   for (std::size_t i = 0; i < first; ++i) {
-    const auto found = code.symbol_of.find(items[i]);
-    decoded += found == code.symbol_of.end() ? '?' : found->second;
+    const char found = symbol_of_word(first_codes, with_escape, items[i]);
+    decoded += found == '\0' ? '?' : found;
   }
   decoded += after;
   for (std::size_t i = first + 1; i < items.size(); ++i) {

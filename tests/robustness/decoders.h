@@ -5,9 +5,9 @@
 // back the text as the coder saw it. They serve the round trips of the test
 // suite and the fuzz targets alike, so they report with a string instead of
 // a test framework: empty when all is well, else the first thing that is not.
-#include <memory>
 #include <string>
-#include <vector>
+
+#include "window_coder/census_codes.h"
 
 namespace robustness {
 
@@ -25,23 +25,13 @@ std::string huffman_mismatch(const std::string& text, const std::string& console
 // for an escape the decoder checks that the window lacks the symbol that the
 // text has there, and goes on with it.
 //
-// The decoder builds the code of every census it meets from nothing, once a
-// call; a WindowCodeCache keeps them from call to call, for the fuzz target
-// that decodes thousands of short files a second: kSlots slots, a census's
-// codes taking the slot of its hash in place of those there. A code depends
-// on its census alone, so the result is the same with a cache and without.
-class WindowCodeCache {
- public:
-  static constexpr std::size_t kSlots = 1 << 13;
-  WindowCodeCache();
-  ~WindowCodeCache();
-  WindowCodeCache(const WindowCodeCache&) = delete;
-  WindowCodeCache& operator=(const WindowCodeCache&) = delete;
-  struct Codes;
-  std::unique_ptr<Codes> codes;
-};
+// The decoder takes the codes of every census it meets from `cache`
+// (window_coder/census_codes.h), or from a cache of its own for the call;
+// the fuzz target keeps one from call to call, shared with the reference
+// coder. A code depends on its census alone, so the result is the same with
+// a cache and without.
 std::string window_mismatch(const std::string& text, int window_length, const std::string& coded,
-                            WindowCodeCache* cache = nullptr);
+                            window_codes::CensusCodeCache* cache = nullptr);
 
 enum class Language { english, russian, c_language };
 

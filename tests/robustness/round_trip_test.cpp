@@ -128,7 +128,7 @@ TEST(RoundTrip, WindowCoder) {
     EXPECT_EQ(robustness::window_mismatch(text, n, coded.files.at("out.txt")), "");
     // The codes kept from the earlier files change nothing, nor on a file
     // that does not decode: the same item cut short is found wrong alike.
-    static robustness::WindowCodeCache kept_codes;
+    static window_codes::CensusCodeCache kept_codes;
     std::string damaged = coded.files.at("out.txt");
     damaged.erase(damaged.find(' ') - 1, 1);
     EXPECT_EQ(robustness::window_mismatch(text, n, coded.files.at("out.txt"), &kept_codes), "");

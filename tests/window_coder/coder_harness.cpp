@@ -56,7 +56,7 @@ Coded finish(WindowState& state, window_coder::FillOutcome fill) {
 
 }  // namespace
 
-Coded code_text(const std::string& text, int n, Coder coder, window_reference::StepCodeCache* cache) {
+Coded code_text(const std::string& text, int n, Coder coder, window_codes::CensusCodeCache* cache) {
   test_support::write_file(folder().file("in.txt"), text);
   FreshState state;
   state->window_length = n;

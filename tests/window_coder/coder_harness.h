@@ -22,7 +22,7 @@ enum class Coder { reference, program };
 // The whole coding of an input file holding `text`, with window length n:
 // the first fill, the steps, the closing of both files. The reference takes
 // the codes of the steps met before from `cache` when one is given.
-Coded code_text(const std::string& text, int n, Coder coder, window_reference::StepCodeCache* cache = nullptr);
+Coded code_text(const std::string& text, int n, Coder coder, window_codes::CensusCodeCache* cache = nullptr);
 
 using StepCoder = void (*)(window_coder::WindowState&);
 // One step over the window `window` (n = its length) and the next symbol.

@@ -66,7 +66,7 @@ void expect_same(const Coded& coded, const Coded& expected) {
 // building every code from nothing.
 void expect_same_coding(const std::string& text, int n, const std::string& trace) {
   SCOPED_TRACE(trace + ", window length " + std::to_string(n));
-  static window_reference::StepCodeCache kept_codes;
+  static window_codes::CensusCodeCache kept_codes;
   const Coded expected = window_harness::code_text(text, n, window_harness::Coder::reference);
   expect_same(window_harness::code_text(text, n, window_harness::Coder::program), expected);
   {

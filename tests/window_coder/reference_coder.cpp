@@ -12,9 +12,6 @@ namespace {
 using namespace coding_core;
 using window_coder::WindowState;
 
-SymbolTable table;
-CodeBook book;
-
 void start_line_if_full(WindowState& state) {
   if (state.words_on_line >= window_coder::kItemsPerLine) {
     state.output.put("\r\n");
@@ -22,11 +19,15 @@ void start_line_if_full(WindowState& state) {
   }
 }
 
-void emit_code_word(WindowState& state, unsigned char symbol, int m) {
+// The word of `symbol` in the step's code: that of its row, or that of the
+// escape row after the rows counted when the window lacks it (the next
+// symbol alone can).
+void emit_code_word(WindowState& state, unsigned char symbol, const window_codes::CensusCodes& codes,
+                    const CodeBook& book, int m) {
   start_line_if_full(state);
   const Real code = upper_case_latin(symbol);
   int k = 1;
-  while (table.rows[k].code != code) ++k;
+  while (k <= codes.used && codes.table.rows[k].code != code) ++k;
   std::string word;
   for (int p = 1; p <= m; ++p) {
     if (book.words[k][p] != ' ') word += book.words[k][p];
@@ -37,101 +38,16 @@ void emit_code_word(WindowState& state, unsigned char symbol, int m) {
   ++state.words_on_line;
 }
 
-}  // namespace
-
-namespace {
-
-// Compared byte by byte: std::array's comparison goes through memcmp, which
-// libFuzzer traces on every call.
-bool same_key(const StepCodeCache::Key& a, const StepCodeCache::Key& b) {
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
-std::size_t slot_of(const StepCodeCache::Key& key) {
-  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
-  for (const std::uint8_t byte : key) hash = (hash ^ byte) * 1099511628211ULL;
-  return static_cast<std::size_t>(hash % StepCodeCache::kSlots);
-}
-
-}  // namespace
-
-StepCodeCache::StepCodeCache() : slots_(kSlots) {}
-
-const StepCodeCache::StepCode* StepCodeCache::find(const Key& key) const {
-  const Slot& slot = slots_[slot_of(key)];
-  return slot.used && same_key(slot.key, key) ? &slot.code : nullptr;
-}
-
-void StepCodeCache::keep(const Key& key, const StepCode& code) {
-  Slot& slot = slots_[slot_of(key)];
-  slot.used = true;
-  slot.key = key;
-  slot.code = code;
-}
-
-namespace {
-
-// The sorted table and the code of one step, built from nothing.
-void build_step_code(const WindowState& state, int& m) {
+void code_window_step(WindowState& state, window_codes::CensusCodeCache* cache) {
   const int n = state.window_length;
-  reset_symbol_table(table);
-  for (int p = 1; p <= n; ++p) {
-    SymbolStat& row = table.rows[classify_symbol(state.window[p])];
-    row.count = row.count + 1;
-  }
-  for (int r = 1; r <= kAlphabetSize; ++r) table.rows[r].probability = table.rows[r].count / static_cast<long double>(n);
-  sort_by_probability(table);
-  fill_code_book(book, ' ');
-  m = count_used_symbols(table);
+  const window_codes::Census census = window_codes::census_of(&state.window[1], n);
+  static window_codes::CensusCodes built;
+  if (cache == nullptr) window_codes::build_census_codes(census, built);
+  const window_codes::CensusCodes& codes = cache == nullptr ? built : cache->of(census);
   const Real next = upper_case_latin(state.window[n + 1]);
   bool next_has_row = false;
-  for (int r = 1; r <= m; ++r) next_has_row = next_has_row || table.rows[r].code == next;
-  if (!next_has_row) {
-    ++m;
-    table.rows[m].count = 0;
-    table.rows[m].probability = 0;
-    table.rows[m].code = next;
-  }
-  if (m > 1) huffman_code(table, book, m);
-}
-
-// What the code of the state's step depends on.
-StepCodeCache::Key step_key(const WindowState& state) {
-  StepCodeCache::Key key{};
-  const int n = state.window_length;
-  key[0] = static_cast<std::uint8_t>(n);
-  for (int p = 1; p <= n; ++p) ++key[static_cast<std::size_t>(classify_symbol(state.window[p]))];
-  // The next symbol has a row when a counted row's symbol is it, as in the
-  // table built from nothing.
-  const unsigned char next = upper_case_latin(state.window[n + 1]);
-  bool next_has_row = false;
-  for (int r = 1; r <= kAlphabetSize; ++r) {
-    next_has_row = next_has_row || (key[static_cast<std::size_t>(r)] > 0 && alphabet38_char(r) == next);
-  }
-  key[kAlphabetSize + 1] = next_has_row ? 0 : 1;
-  return key;
-}
-
-void code_window_step(WindowState& state, StepCodeCache* cache) {
-  const int n = state.window_length;
-  int m = 0;
-  if (cache == nullptr) {
-    build_step_code(state, m);
-  } else {
-    const StepCodeCache::Key key = step_key(state);
-    if (const StepCodeCache::StepCode* kept = cache->find(key)) {
-      table = kept->table;
-      book = kept->book;
-      m = kept->m;
-      if (key[kAlphabetSize + 1] == 1) table.rows[m].code = upper_case_latin(state.window[n + 1]);
-    } else {
-      build_step_code(state, m);
-      cache->keep(key, {table, book, m});
-    }
-  }
+  for (int r = 1; r <= codes.used; ++r) next_has_row = next_has_row || codes.table.rows[r].code == next;
+  const int m = next_has_row ? codes.used : codes.used + 1;
   const int first = state.first_step ? 1 : n + 1;
   if (m == 1) {
     for (int p = first; p <= n + 1; ++p) {
@@ -142,7 +58,8 @@ void code_window_step(WindowState& state, StepCodeCache* cache) {
     }
     return;
   }
-  for (int p = first; p <= n + 1; ++p) emit_code_word(state, state.window[p], m);
+  const CodeBook& book = next_has_row ? codes.plain : codes.escaped;
+  for (int p = first; p <= n + 1; ++p) emit_code_word(state, state.window[p], codes, book, m);
 }
 
 }  // namespace
@@ -168,7 +85,7 @@ void plain_slide_window(WindowState& state) {
 
 }  // namespace
 
-window_coder::FillOutcome reference_code_text(WindowState& state, StepCodeCache* cache) {
+window_coder::FillOutcome reference_code_text(WindowState& state, window_codes::CensusCodeCache* cache) {
   window_coder::FillOutcome outcome = window_coder::FillOutcome::full;
   const int n = state.window_length;
   for (int p = 1; p <= n + 1; ++p) {
