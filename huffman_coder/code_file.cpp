@@ -21,6 +21,7 @@ void code_file(std::string_view name) {
     return;
   }
   run.total_count = census.total_count;
+  run.bytes_seen = census.bytes_seen;
   if (run.total_count == 0) {
     console_write_line(to_cp866("Символов в файле нет"));
     return;

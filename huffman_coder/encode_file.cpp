@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -72,26 +73,36 @@ void find_byte_words(const CoderRun& run, ByteWords& words) {
 
 // The words of every pair of byte values whose two words and blanks fit in
 // 16 characters together, as most pairs of a text do: coding a text two
-// characters at a time halves the moves per character. Of the 65536 slots
-// only the pairs that the text holds are ever read.
+// characters at a time halves the moves per character. Only the pairs of the
+// byte values that the census saw are filled, every other pair taking its
+// two words one at a time, as a pair does whose words do not fit.
 struct PairWords {
   static constexpr int kSlot = 16;
   alignas(16) char chars[256 * 256][kSlot];
-  std::uint8_t lengths[256 * 256];  // 0: the two words do not fit together
+  std::uint8_t lengths[256 * 256];  // 0: the pair is coded a word at a time
 };
 
-void find_pair_words(const ByteWords& words, PairWords& pairs) {
-  for (int first = 0; first < 256; ++first) {
-    for (int second = 0; second < 256; ++second) {
-      const int pair = first << 8 | second;
+void find_pair_words(const ByteWords& words, const std::array<bool, 256>& bytes_seen, PairWords& pairs) {
+  std::memset(pairs.lengths, 0, sizeof pairs.lengths);
+  int seen[256];
+  int count = 0;
+  for (int c = 0; c < 256; ++c) {
+    if (bytes_seen[static_cast<std::size_t>(c)]) seen[count++] = c;
+  }
+  for (int i = 0; i < count; ++i) {
+    const int first = seen[i];
+    for (int j = 0; j < count; ++j) {
+      const int second = seen[j];
       const int length = words.lengths[first] + words.lengths[second];
-      if (length > PairWords::kSlot) {
-        pairs.lengths[pair] = 0;
-        continue;
-      }
-      std::memcpy(pairs.chars[pair], words.chars[first], ByteWords::kShort);
-      std::memcpy(pairs.chars[pair] + words.lengths[first], words.chars[second],
-                  static_cast<std::size_t>(words.lengths[second]));
+      if (length > PairWords::kSlot) continue;
+      const int pair = first << 8 | second;
+      // Copies of fixed width only, through a buffer that holds both words
+      // and room behind them: a copy of the word's own length would be a
+      // call into the C library for every pair.
+      char both[2 * ByteWords::kShort];
+      std::memcpy(both, words.chars[first], ByteWords::kShort);
+      std::memcpy(both + words.lengths[first], words.chars[second], ByteWords::kShort);
+      std::memcpy(pairs.chars[pair], both, PairWords::kSlot);
       pairs.lengths[pair] = static_cast<std::uint8_t>(length);
     }
   }
@@ -193,7 +204,7 @@ void encode_file(const CoderRun& run) {
   static ByteWords words;
   static PairWords pairs;
   find_byte_words(run, words);
-  find_pair_words(words, pairs);
+  find_pair_words(words, run.bytes_seen, pairs);
   write_coded_file(input, words, pairs, coded);
   input.close();
   coded.close();

@@ -2,6 +2,7 @@
 // huffman_coder: the Huffman code of a text over Alphabet38, its code table
 // report, and the coded copy of the text with its entropy and compression
 // ratio.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ struct CoderRun {
   std::string name;  // as typed; ".txt" is appended wherever the file is opened
   coding_core::SymbolTable table;
   std::int64_t total_count = 0;
+  std::array<bool, 256> bytes_seen{};  // the byte values of the characters counted
   int used_symbols = 0;
   runtime::Real entropy;  // of the source, in bits per symbol
   coding_core::CodeBook book;

@@ -86,6 +86,17 @@ TEST_F(CensusTest, CaseAndForeignCharacters) {
   EXPECT_EQ(count_of('.'), 4);
 }
 
+TEST_F(CensusTest, BytesSeenAreThoseCounted) {
+  // Line ends, an end-of-file mark and what follows it, and the characters
+  // after a line's first 255 are no characters of the text.
+  const CensusResult result = count("a\x80\r\n" + std::string(255, 'x') + "yz\r\nb\x1A" "c");
+  std::string seen;
+  for (int c = 0; c < 256; ++c) {
+    if (result.bytes_seen[static_cast<std::size_t>(c)]) seen += static_cast<char>(c);
+  }
+  EXPECT_EQ(seen, "abx\x80");
+}
+
 TEST_F(CensusTest, MissingFileLeavesTheTable) {
   const CensusResult result = count_symbols(folder_ + "/none", table_);
   EXPECT_FALSE(result.opened);

@@ -37,7 +37,7 @@ std::int64_t count_line_bytes(runtime::TextReader& file, std::int64_t (&counts)[
 
 CensusResult count_symbols(std::string_view name, SymbolTable& table) {
   runtime::TextReader file;
-  if (!file.open(runtime::text_file_path(name))) return {false, 0};
+  if (!file.open(runtime::text_file_path(name))) return {false, 0, {}};
   // Counting in integers and storing once is the same as adding 1 to a real
   // each time: every whole number below 2^40 is exact in a real. The bytes
   // are counted by value and classified once per value, which keeps the
@@ -50,7 +50,9 @@ CensusResult count_symbols(std::string_view name, SymbolTable& table) {
   for (int r = 1; r <= kAlphabetSize; ++r) {
     table.rows[r].count = static_cast<long double>(table.rows[r].count) + static_cast<long double>(counts[r]);
   }
-  return {true, total_count};
+  CensusResult result{true, total_count, {}};
+  for (int c = 0; c < 256; ++c) result.bytes_seen[static_cast<std::size_t>(c)] = byte_counts[c] != 0;
+  return result;
 }
 
 Real source_entropy(SymbolTable& table, std::int64_t total_count) {

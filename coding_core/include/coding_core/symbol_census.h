@@ -1,5 +1,6 @@
 #pragma once
 // The symbol table of a text and the census that fills it.
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -38,6 +39,7 @@ std::int64_t count_line_bytes(runtime::TextReader& file, std::int64_t (&counts)[
 struct CensusResult {
   bool opened;
   std::int64_t total_count;  // the sum of the lengths of all lines read
+  std::array<bool, 256> bytes_seen;  // which byte values were counted
 };
 
 // Opens the file named by `name` followed by ".txt" and counts every character
