@@ -36,6 +36,10 @@ constexpr std::array<Pair, 128> kByCharacter = sorted_upper_half();
 
 int cp866_byte(char32_t point) {
   if (point < 0x80) return static_cast<int>(point);
+  // The Russian letters, which the programs' messages are made of, lie in
+  // two runs of the table (А..п from 0x80, р..я from 0xE0).
+  if (point >= 0x0410 && point <= 0x043F) return static_cast<int>(0x80 + (point - 0x0410));
+  if (point >= 0x0440 && point <= 0x044F) return static_cast<int>(0xE0 + (point - 0x0440));
   const auto found = std::lower_bound(kByCharacter.begin(), kByCharacter.end(), Pair{point, 0});
   return found != kByCharacter.end() && found->first == point ? found->second : -1;
 }

@@ -94,9 +94,43 @@ std::string ratio_mismatch(const std::string& console, const std::string& coded,
 
 }  // namespace
 
+namespace {
+
+// The printed words as a tree of their digits: node 0 is the root, and a
+// node where a word ends holds its symbol. A word that begins another ends
+// the walk there, as the prefix code is read.
+struct CodeTree {
+  struct Node {
+    int next[2] = {0, 0};  // 0: no word goes on with that digit
+    char symbol = '\0';
+  };
+  std::vector<Node> nodes{1};
+};
+
+std::string tree_of(const WordMap<char>& symbol_of, CodeTree& tree) {
+  for (const auto& [word, symbol] : symbol_of) {
+    if (word.find_first_not_of("01") != std::string::npos) return "the word " + word + " is not of digits";
+    std::size_t at = 0;
+    for (const char digit : word) {
+      const int d = digit - '0';
+      if (tree.nodes[at].next[d] == 0) {
+        tree.nodes[at].next[d] = static_cast<int>(tree.nodes.size());
+        tree.nodes.emplace_back();
+      }
+      at = static_cast<std::size_t>(tree.nodes[at].next[d]);
+    }
+    tree.nodes[at].symbol = symbol;
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string huffman_mismatch(const std::string& text, const std::string& console, const std::string& coded) {
   WordMap<char> symbol_of;
   if (const std::string wrong = printed_code(console, symbol_of); !wrong.empty()) return wrong;
+  CodeTree tree;
+  if (const std::string wrong = tree_of(symbol_of, tree); !wrong.empty()) return wrong;
   const std::vector<std::string> lines = dos_lines(text);
   const std::vector<std::string> coded_lines = split(coded, "\r\n");
   if (coded_lines.size() != lines.size() + 1 || !coded_lines.back().empty()) {
@@ -105,21 +139,45 @@ std::string huffman_mismatch(const std::string& text, const std::string& console
   }
   for (std::size_t k = 0; k < lines.size(); ++k) {
     // The digits are decoded as a prefix code, and the blanks must fall
-    // exactly after each word.
+    // exactly after each word: one after every word and none elsewhere.
     std::string decoded;
-    std::string rewritten;
-    std::string word;
-    for (char c : coded_lines[k]) {
-      if (c == ' ') continue;
-      word += c;
-      const auto found = symbol_of.find(word);
-      if (found == symbol_of.end()) continue;
-      decoded += found->second;
-      rewritten += word + " ";
-      word.clear();
+    std::size_t word_start = 0;  // where the digits of the word being read begin
+    std::size_t at = 0;          // its node; none once no word goes on with its digits
+    bool lost = false;
+    bool blank_due = false;
+    bool blank_out_of_place = false;
+    const std::string& line = coded_lines[k];
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const char c = line[i];
+      if (c == ' ') {
+        blank_out_of_place = blank_out_of_place || !blank_due;
+        blank_due = false;
+        continue;
+      }
+      blank_out_of_place = blank_out_of_place || blank_due;
+      if (at == 0 && !lost) word_start = i;
+      if (lost) continue;
+      const int next = c == '0' || c == '1' ? tree.nodes[at].next[c - '0'] : 0;
+      if (next == 0) {
+        lost = true;
+        continue;
+      }
+      at = static_cast<std::size_t>(next);
+      if (tree.nodes[at].symbol != '\0') {
+        decoded += tree.nodes[at].symbol;
+        at = 0;
+        blank_due = true;
+      }
     }
-    if (!word.empty()) return at_line(k) + "digits " + word + " left over";
-    if (rewritten != coded_lines[k]) return at_line(k) + "a blank out of place";
+    blank_out_of_place = blank_out_of_place || blank_due;
+    if (at != 0 || lost) {
+      std::string left;
+      for (std::size_t i = word_start; i < line.size(); ++i) {
+        if (line[i] != ' ') left += line[i];
+      }
+      return at_line(k) + "digits " + left + " left over";
+    }
+    if (blank_out_of_place) return at_line(k) + "a blank out of place";
     std::string seen;
     for (char c : lines[k].substr(0, 255)) seen += alphabet38_symbol(c);
     if (decoded != seen) return at_line(k) + "decoded " + decoded + " instead of " + seen;
