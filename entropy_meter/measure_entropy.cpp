@@ -17,15 +17,9 @@ namespace entropy_meter {
 
 namespace {
 
-using coding_core::kAlphabetSize;
-using runtime::Real;
 using runtime::to_cp866;
 
-// pair_counts[a][b] counts how often symbol b directly followed symbol a.
-// Row 0 takes the first symbol of the text, which follows none.
-struct PairCounts {
-  std::int64_t at[kAlphabetSize + 1][kAlphabetSize + 1];
-};
+using PairCounts = std::int64_t[kAlphabetSize + 1][kAlphabetSize + 1];
 
 // The Alphabet38 index of every byte value, looked up instead of classified
 // once per character of a large text.
@@ -52,7 +46,7 @@ struct PairTally {
   void add_into(PairCounts& counts) {
     for (int row = 0; row <= kAlphabetSize; ++row) {
       for (int column = 1; column <= kAlphabetSize; ++column) {
-        counts.at[row][column] += at[0][row * kRowWidth + column] + std::int64_t{at[1][row * kRowWidth + column]};
+        counts[row][column] += at[0][row * kRowWidth + column] + std::int64_t{at[1][row * kRowWidth + column]};
       }
     }
     std::memset(at, 0, sizeof at);
@@ -64,7 +58,7 @@ struct PairTally {
 // 0, which keeps the loop free of a test for it.
 std::int64_t count_pairs(runtime::TextReader& file, PairCounts& counts) {
   const SymbolOfByte symbol;
-  for (int column = 1; column <= kAlphabetSize; ++column) counts.at[0][column] = 0;
+  for (int column = 1; column <= kAlphabetSize; ++column) counts[0][column] = 0;
   PairTally tally;
   std::memset(tally.at, 0, sizeof tally.at);
   std::int64_t total = 0;
@@ -112,42 +106,53 @@ void print_result(EntropyMode mode, Real maximum, Real entropy) {
 
 }  // namespace
 
-void measure_entropies(std::string_view name) {
-  // One reading gives both results: every symbol is the second of exactly
-  // one counted pair (the first one's pair starts in row 0), so a symbol's
-  // count is the sum of its column.
-  static PairCounts counts;  // too large for the stack
+bool count_text(std::string_view name, TextCounts& counts) {
   for (int row = 0; row <= kAlphabetSize; ++row) {
-    for (int column = 0; column <= kAlphabetSize; ++column) counts.at[row][column] = 0;
+    for (int column = 0; column <= kAlphabetSize; ++column) counts.pairs[row][column] = 0;
   }
   runtime::TextReader file;
-  if (!file.open(runtime::text_file_path(name))) {
+  if (!file.open(runtime::text_file_path(name))) return false;
+  counts.symbol_total = count_pairs(file, counts.pairs);
+  file.close();
+  for (std::int64_t& count : counts.symbols) count = 0;
+  for (int row = 0; row <= kAlphabetSize; ++row) {
+    for (int column = 1; column <= kAlphabetSize; ++column) counts.symbols[column] += counts.pairs[row][column];
+  }
+  return true;
+}
+
+Real maximum_entropy(EntropyMode mode) {
+  return mode == EntropyMode::symbol_pairs ? std::log(1444.0L) / std::log(2.0L) : std::log(38.0L) / std::log(2.0L);
+}
+
+Real text_entropy(const TextCounts& counts, EntropyMode mode, EntropySteps* steps) {
+  const bool pairs = mode == EntropyMode::symbol_pairs;
+  Real entropy = 0;
+  // N characters make N - 1 pairs.
+  const std::int64_t divisor = pairs ? counts.symbol_total - 1 : counts.symbol_total;
+  for (int row = 1; row <= kAlphabetSize; ++row) {
+    for (int column = 1; column <= (pairs ? kAlphabetSize : 1); ++column) {
+      const std::int64_t c = pairs ? counts.pairs[row][column] : counts.symbols[row];
+      if (c == 0) continue;
+      const Real p = static_cast<long double>(c) / static_cast<long double>(divisor);
+      const long double term = p * std::log(1 / static_cast<long double>(p)) / std::log(2.0L);
+      entropy = entropy + term;
+      if (steps) steps->terms.push_back({row, column, c, p, term, entropy});
+    }
+  }
+  return entropy;
+}
+
+void measure_entropies(std::string_view name) {
+  // One reading gives both results.
+  static TextCounts counts;  // too large for the stack
+  if (!count_text(name, counts)) {
     runtime::console_write_line(to_cp866("Файл не найден"));
     runtime::console_write_line(to_cp866("Файл не найден"));
     return;
   }
-  const std::int64_t symbol_total = count_pairs(file, counts);
-  file.close();
-
-  std::int64_t symbol_counts[kAlphabetSize + 1] = {};
-  for (int row = 0; row <= kAlphabetSize; ++row) {
-    for (int column = 1; column <= kAlphabetSize; ++column) symbol_counts[column] += counts.at[row][column];
-  }
   for (const EntropyMode mode : {EntropyMode::single_symbols, EntropyMode::symbol_pairs}) {
-    const bool pairs = mode == EntropyMode::symbol_pairs;
-    const Real maximum = pairs ? std::log(1444.0L) / std::log(2.0L) : std::log(38.0L) / std::log(2.0L);
-    Real entropy = 0;
-    // N characters make N - 1 pairs.
-    const std::int64_t divisor = pairs ? symbol_total - 1 : symbol_total;
-    for (int row = 1; row <= kAlphabetSize; ++row) {
-      for (int column = 1; column <= (pairs ? kAlphabetSize : 1); ++column) {
-        const std::int64_t c = pairs ? counts.at[row][column] : symbol_counts[row];
-        if (c == 0) continue;
-        const Real p = static_cast<long double>(c) / static_cast<long double>(divisor);
-        entropy = entropy + p * std::log(1 / static_cast<long double>(p)) / std::log(2.0L);
-      }
-    }
-    print_result(mode, maximum, entropy);
+    print_result(mode, maximum_entropy(mode), text_entropy(counts, mode));
   }
 }
 

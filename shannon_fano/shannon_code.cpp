@@ -4,14 +4,19 @@
 
 namespace shannon_fano {
 
+long double shannon_bits(Real probability) {
+  return -std::log(static_cast<long double>(probability)) / std::log(2.0L);
+}
+
 std::int16_t shannon_word_length(Real probability) {
-  const long double bits = -std::log(static_cast<long double>(probability)) / std::log(2.0L);
+  const long double bits = shannon_bits(probability);
   // The programs never leave the default rounding mode, so nearbyint rounds
   // an exact half to the even neighbour.
   return static_cast<std::int16_t>(std::nearbyint(bits));
 }
 
-void shannon_code(const SymbolTable& table, CumulativeColumn& cumulative, CodeWords& words, int n) {
+void shannon_code(const SymbolTable& table, CumulativeColumn& cumulative, CodeWords& words, int n,
+                  ShannonSteps* steps) {
   for (int i = 1; i <= n; ++i) {
     words.clear(i);
     cumulative.rows[i] = i == 1 ? 0.0L : cumulative.rows[i - 1] + table.rows[i - 1].probability;
@@ -27,6 +32,10 @@ void shannon_code(const SymbolTable& table, CumulativeColumn& cumulative, CodeWo
       } else {
         words.append(i, '0');
       }
+    }
+    if (steps) {
+      steps->rows.push_back({i, cumulative.rows[i], shannon_bits(table.rows[i].probability), length,
+                             std::string(words.word(i))});
     }
   }
 }

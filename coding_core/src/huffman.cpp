@@ -1,6 +1,7 @@
 #include "coding_core/huffman.h"
 
 #include <cstring>
+#include <utility>
 
 namespace coding_core {
 
@@ -41,9 +42,21 @@ void huffman_down(CodeBook& book, int n, int position) {
   book.lengths[n] = static_cast<std::int16_t>(length + 1);
 }
 
+void record_merge(HuffmanSteps& steps, const SymbolTable& table, int level, int position, Real sum) {
+  std::vector<Real> list(static_cast<std::size_t>(level));
+  for (int r = 1; r < level; ++r) list[static_cast<std::size_t>(r)] = table.rows[r].probability;
+  steps.merges.push_back({level, position, sum, std::move(list)});
+}
+
+void record_split(HuffmanSteps& steps, const CodeBook& book, int level, int position) {
+  std::vector<std::string> words(static_cast<std::size_t>(level + 1));
+  for (int r = 1; r <= level; ++r) words[static_cast<std::size_t>(r)].assign(&book.words[r][1], book.lengths[r]);
+  steps.splits.push_back({level, position, std::move(words)});
+}
+
 }  // namespace
 
-void huffman_code(SymbolTable& table, CodeBook& book, int n) {
+void huffman_code(SymbolTable& table, CodeBook& book, int n, HuffmanSteps* steps) {
   // The recursion of the construction as a loop: merges on the way down,
   // splits on the way back up in the reverse order, with the insert position
   // of every level kept on an explicit stack.
@@ -54,12 +67,17 @@ void huffman_code(SymbolTable& table, CodeBook& book, int n) {
     const int position = huffman_up(table, level, q);
     table.rows[position].probability = q;
     positions[level] = position;
+    if (steps) record_merge(*steps, table, level, position, q);
   }
   book.words[1][1] = '0';
   book.words[2][1] = '1';
   book.lengths[1] = 1;
   book.lengths[2] = 1;
-  for (int level = 3; level <= n; ++level) huffman_down(book, level, positions[level]);
+  if (steps) record_split(*steps, book, 2, 0);
+  for (int level = 3; level <= n; ++level) {
+    huffman_down(book, level, positions[level]);
+    if (steps) record_split(*steps, book, level, positions[level]);
+  }
 }
 
 }  // namespace coding_core
