@@ -1,0 +1,347 @@
+#include "trace_json.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "coding_core/alphabet.h"
+#include "runtime/field_output.h"
+
+namespace trace_steps {
+
+namespace {
+
+// Appends JSON text piece by piece; the commas between the members of an
+// object or array are written by `next`.
+class Json {
+ public:
+  std::string text;
+
+  void open(char bracket) {
+    next();
+    text += bracket;
+    first_ = true;
+  }
+  void close(char bracket) {
+    text += bracket;
+    first_ = false;
+  }
+  void key(std::string_view name) {
+    next();
+    string_value(name);
+    text += ':';
+    first_ = true;
+  }
+  void string(std::string_view value) {
+    next();
+    string_value(value);
+  }
+  void integer(long long value) {
+    next();
+    text += std::to_string(value);
+  }
+  void null() {
+    next();
+    text += "null";
+  }
+  void real(long double value) {
+    next();
+    text += '[';
+    string_value(runtime::fixed_notation(value, 4));
+    text += ',';
+    text += runtime::fixed_notation(value, 12);
+    text += ']';
+  }
+  void symbol(unsigned char c) { string(std::string(1, static_cast<char>(c))); }
+
+ private:
+  bool first_ = true;
+
+  void next() {
+    if (!first_) text += ',';
+    first_ = false;
+  }
+  void string_value(std::string_view value) {
+    text += '"';
+    for (const char c : value) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      if (c == '"' || c == '\\') {
+        text += '\\';
+        text += c;
+      } else if (u < 0x20 || u >= 0x7f) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+        text += escaped;
+      } else {
+        text += c;
+      }
+    }
+    text += '"';
+  }
+};
+
+std::string_view stop_name(Stop stop) {
+  switch (stop) {
+    case Stop::file_not_found:
+      return "file_not_found";
+    case Stop::no_characters:
+      return "no_characters";
+    case Stop::one_symbol:
+      return "one_symbol";
+    case Stop::none:
+      break;
+  }
+  return {};
+}
+
+void string_list(Json& json, std::string_view name, const std::vector<std::string>& items, std::size_t from) {
+  json.key(name);
+  json.open('[');
+  for (std::size_t i = from; i < items.size(); ++i) json.string(items[i]);
+  json.close(']');
+}
+
+void integer_list(Json& json, std::string_view name, const std::vector<int>& items) {
+  json.key(name);
+  json.open('[');
+  for (const int item : items) json.integer(item);
+  json.close(']');
+}
+
+// Why a word cannot be decoded: "empty" (a prefix of every other word),
+// "prefix" (the beginning of another row's word), "same" (another row has
+// it too), or nothing.
+std::string_view word_fault(const std::vector<std::string>& words, std::size_t row) {
+  std::string_view fault;
+  for (std::size_t other = 1; other < words.size(); ++other) {
+    if (other == row) continue;
+    if (words[other] == words[row]) return "same";
+    if (words[other].starts_with(words[row])) fault = words[row].empty() ? "empty" : "prefix";
+  }
+  return fault;
+}
+
+void write_table(Json& json, const Trace& trace) {
+  json.key("entropy");
+  json.real(trace.entropy);
+  json.key("sorted");
+  json.open('[');
+  const long double total = static_cast<long double>(trace.total_count);
+  for (const SortedRow& row : trace.sorted) {
+    json.open('{');
+    json.key("symbol");
+    json.symbol(row.symbol);
+    json.key("count");
+    json.integer(row.count);
+    json.key("p");
+    json.real(row.probability);
+    // The table prints the quotient itself, not the stored probability.
+    json.key("frequency");
+    json.string(runtime::fixed_notation(static_cast<long double>(row.count) / total, 4));
+    json.close('}');
+  }
+  json.close(']');
+  if (trace.stop != Stop::none) return;
+  string_list(json, "words", trace.words, 1);
+  json.key("faults");
+  json.open('[');
+  for (std::size_t row = 1; row < trace.words.size(); ++row) {
+    const std::string_view fault = word_fault(trace.words, row);
+    if (fault.empty()) {
+      json.null();
+    } else {
+      json.string(fault);
+    }
+  }
+  json.close(']');
+  json.key("mean");
+  json.real(trace.sums.mean_code_length);
+  json.key("kraft");
+  json.real(trace.sums.kraft_sum);
+}
+
+void write_huffman(Json& json, const Trace& trace) {
+  const HuffmanForest& forest = trace.forest;
+  json.key("nodes");
+  json.open('[');
+  for (const HuffmanNode& node : forest.nodes) {
+    json.open('{');
+    json.key("symbols");
+    json.string(node.symbols);
+    json.key("p");
+    json.real(node.probability);
+    json.key("zero");
+    json.integer(node.zero);
+    json.key("one");
+    json.integer(node.one);
+    json.close('}');
+  }
+  json.close(']');
+  integer_list(json, "start", forest.lists.front());
+  json.key("merges");
+  json.open('[');
+  const std::size_t n = trace.sorted.size();
+  for (std::size_t m = 0; m < trace.huffman.merges.size(); ++m) {
+    const coding_core::HuffmanSteps::Merge& merge = trace.huffman.merges[m];
+    const int node = static_cast<int>(n + m);
+    json.open('{');
+    json.key("level");
+    json.integer(merge.level);
+    json.key("position");
+    json.integer(merge.position);
+    json.key("sum");
+    json.real(merge.sum);
+    json.key("node");
+    json.integer(node);
+    integer_list(json, "list", forest.lists[m + 1]);
+    json.key("probabilities");
+    json.open('[');
+    for (std::size_t r = 1; r < merge.list.size(); ++r) json.real(merge.list[r]);
+    json.close(']');
+    json.close('}');
+  }
+  json.close(']');
+  json.key("splits");
+  json.open('[');
+  for (const coding_core::HuffmanSteps::Split& split : trace.huffman.splits) {
+    // The list of level - 1 entries whose entry at `position` this split
+    // divides: the one after the merge of its level; at level 2 the last
+    // list, of two entries.
+    const std::size_t level = static_cast<std::size_t>(split.level);
+    const std::vector<int>& list = level == 2 ? forest.lists.back() : forest.lists[n - level + 1];
+    json.open('{');
+    json.key("level");
+    json.integer(split.level);
+    json.key("position");
+    json.integer(split.position);
+    const int node = split.position == 0 ? -1 : list[static_cast<std::size_t>(split.position - 1)];
+    json.key("node");
+    json.integer(node);
+    json.key("zero");
+    json.integer(node < 0 ? list[0] : forest.nodes[static_cast<std::size_t>(node)].zero);
+    json.key("one");
+    json.integer(node < 0 ? list[1] : forest.nodes[static_cast<std::size_t>(node)].one);
+    string_list(json, "words", split.words, 1);
+    json.close('}');
+  }
+  json.close(']');
+}
+
+void write_shannon(Json& json, const Trace& trace) {
+  json.key("rows");
+  json.open('[');
+  for (const shannon_fano::ShannonSteps::Row& row : trace.shannon.rows) {
+    json.open('{');
+    json.key("row");
+    json.integer(row.row);
+    json.key("cumulative");
+    json.real(row.cumulative);
+    json.key("bits");
+    json.real(row.bits);
+    json.key("length");
+    json.integer(row.length);
+    json.key("word");
+    json.string(row.word);
+    json.close('}');
+  }
+  json.close(']');
+}
+
+void division_sums(Json& json, const shannon_fano::FanoDivision& division) {
+  json.key("last_upper");
+  json.integer(division.last_upper);
+  json.key("upper");
+  json.real(division.upper);
+  json.key("lower");
+  json.real(division.lower);
+}
+
+void write_fano(Json& json, const Trace& trace) {
+  json.key("divisions");
+  json.open('[');
+  for (const shannon_fano::FanoSteps::Division& division : trace.fano.divisions) {
+    json.open('{');
+    json.key("first");
+    json.integer(division.first_row);
+    json.key("last");
+    json.integer(division.last_row);
+    division_sums(json, division.chosen);
+    json.key("walk");
+    json.open('[');
+    for (const shannon_fano::FanoDivision& point : division.walk) {
+      json.open('{');
+      division_sums(json, point);
+      json.close('}');
+    }
+    json.close(']');
+    string_list(json, "words", division.words, 0);
+    json.close('}');
+  }
+  json.close(']');
+}
+
+void write_entropy_sum(Json& json, std::string_view name, entropy_meter::EntropyMode mode,
+                       const entropy_meter::EntropySteps& steps, Real entropy) {
+  json.key(name);
+  json.open('{');
+  json.key("maximum");
+  json.real(entropy_meter::maximum_entropy(mode));
+  json.key("entropy");
+  json.real(entropy);
+  json.key("terms");
+  json.open('[');
+  for (const entropy_meter::EntropySteps::Term& term : steps.terms) {
+    json.open('{');
+    json.key("symbol");
+    json.symbol(coding_core::alphabet38_char(term.row));
+    if (mode == entropy_meter::EntropyMode::symbol_pairs) {
+      json.key("second");
+      json.symbol(coding_core::alphabet38_char(term.column));
+    }
+    json.key("count");
+    json.integer(term.count);
+    json.key("p");
+    json.real(term.probability);
+    json.key("term");
+    json.real(term.term);
+    json.key("sum");
+    json.real(term.sum);
+    json.close('}');
+  }
+  json.close(']');
+  json.close('}');
+}
+
+}  // namespace
+
+std::string trace_json(const Trace& trace) {
+  Json json;
+  json.open('{');
+  json.key("method");
+  json.string(method_name(trace.method));
+  json.key("stop");
+  if (trace.stop == Stop::none) {
+    json.null();
+  } else {
+    json.string(stop_name(trace.stop));
+  }
+  json.key("total");
+  json.integer(trace.total_count);
+  if (trace.method == Method::entropy) {
+    if (trace.stop == Stop::none) {
+      write_entropy_sum(json, "single", entropy_meter::EntropyMode::single_symbols, trace.single, trace.single_entropy);
+      write_entropy_sum(json, "pairs", entropy_meter::EntropyMode::symbol_pairs, trace.pairs, trace.pair_entropy);
+    }
+  } else if (trace.stop != Stop::file_not_found && trace.stop != Stop::no_characters) {
+    write_table(json, trace);
+    if (trace.stop == Stop::none) {
+      if (trace.method == Method::huffman) write_huffman(json, trace);
+      if (trace.method == Method::shannon) write_shannon(json, trace);
+      if (trace.method == Method::fano) write_fano(json, trace);
+    }
+  }
+  json.close('}');
+  json.text += '\n';
+  return json.text;
+}
+
+}  // namespace trace_steps
