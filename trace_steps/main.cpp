@@ -2,22 +2,23 @@
 // programs on the text file NAME.txt (".txt" appended as the programs append
 // it), as JSON on standard output. METHOD is huffman, shannon, fano or
 // entropy. tools/trace and the page read it.
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "construction_trace.h"
+#include "runtime/command_line.h"
+#include "runtime/console.h"
 #include "trace_json.h"
 
 int main(int argc, char** argv) {
-  const auto method = argc == 3 ? trace_steps::method_named(argv[1]) : std::nullopt;
+  const std::vector<std::string> words = runtime::command_line_arguments(argc, argv);
+  const auto method = words.size() == 2 ? trace_steps::method_named(words[0]) : std::nullopt;
   if (!method) {
-    std::fputs("usage: trace_steps huffman|shannon|fano|entropy NAME (the text file NAME.txt)\n", stderr);
+    runtime::console_write_error("usage: trace_steps huffman|shannon|fano|entropy NAME (the text file NAME.txt)\n");
     return 2;
   }
-  const std::string json = trace_steps::trace_json(trace_steps::trace_construction(*method, argv[2]));
-  if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() || std::fflush(stdout) != 0) {
-    std::fputs("trace_steps: the trace could not be written\n", stderr);
-    return 1;
-  }
+  // The JSON is ASCII: the same bytes whatever the console shows.
+  runtime::console_write(trace_steps::trace_json(trace_steps::trace_construction(*method, words[1])));
+  runtime::console_flush();
   return 0;
 }

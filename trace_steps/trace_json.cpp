@@ -180,9 +180,23 @@ void write_huffman(Json& json, const Trace& trace) {
   json.key("merges");
   json.open('[');
   const std::size_t n = trace.sorted.size();
+  // The working list before the first merge: the sorted probabilities.
+  std::vector<Real> before(1);
+  for (const SortedRow& row : trace.sorted) before.push_back(row.probability);
   for (std::size_t m = 0; m < trace.huffman.merges.size(); ++m) {
     const coding_core::HuffmanSteps::Merge& merge = trace.huffman.merges[m];
     const int node = static_cast<int>(n + m);
+    // The ties the program's order settled: entries above the two taken that
+    // equal the upper of them (the lowest of equals are taken), and entries
+    // equal to the sum that it went above.
+    const std::size_t level = static_cast<std::size_t>(merge.level);
+    int equal_left = 0;
+    for (std::size_t r = 1; r + 1 < level; ++r) equal_left += before[r] == before[level - 1];
+    int equal_passed = 0;
+    for (std::size_t r = static_cast<std::size_t>(merge.position) + 1; r < level; ++r) {
+      equal_passed += merge.list[r] == merge.sum;
+    }
+    before = merge.list;
     json.open('{');
     json.key("level");
     json.integer(merge.level);
@@ -192,6 +206,10 @@ void write_huffman(Json& json, const Trace& trace) {
     json.real(merge.sum);
     json.key("node");
     json.integer(node);
+    json.key("equal_left");
+    json.integer(equal_left);
+    json.key("equal_passed");
+    json.integer(equal_passed);
     integer_list(json, "list", forest.lists[m + 1]);
     json.key("probabilities");
     json.open('[');

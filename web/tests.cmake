@@ -5,7 +5,7 @@
 # to show the cases a browser cannot hold (a full disk, names that are not
 # Unicode text) as skipped.
 include(${CMAKE_SOURCE_DIR}/cmake/native_build.cmake)
-coding_native_build(e2e_tests real_terms extended_ops real_store ${CODING_WEB_PROGRAMS})
+coding_native_build(e2e_tests real_terms extended_ops real_store ${CODING_WEB_PROGRAMS} trace_steps)
 
 find_program(CODING_PYTHON NAMES python3 REQUIRED)
 set(wasm_test_environment "CODING_WASM_SITE=${CODING_SITE_DIR}")
@@ -61,3 +61,12 @@ coding_native_wasm_comparison(extended_ops)
 # The store of a real on the bits against the formula it replaced, both run
 # as a module and natively (each must find no value stored differently).
 coding_native_wasm_comparison(real_store)
+
+# The site's trace_steps against the site's programs on the samples and on
+# texts of equal counts: each trace ends where its program ends, and prints
+# the native trace's bytes.
+find_program(CODING_NODE NAMES node nodejs REQUIRED)
+add_test(NAME wasm_trace_steps
+         COMMAND ${CODING_NODE} --test ${CMAKE_SOURCE_DIR}/tests/kit/trace_steps_test.mjs)
+set_tests_properties(wasm_trace_steps PROPERTIES
+  ENVIRONMENT "${wasm_test_environment};KIT_NATIVE_DIR=${CODING_NATIVE_DIR}")
