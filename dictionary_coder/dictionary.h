@@ -3,7 +3,6 @@
 // the fixed-length code word that stands for it; the three alphabets whose
 // characters seed the first entries; and the set of characters admissible in
 // a run's language.
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -33,40 +32,6 @@ class BoundedString {
   }
   void assign(std::string_view text) {
     assign(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  }
-  // Takes the first `length` characters of `source`. A short one is copied
-  // as a fixed 16 characters, the cheapest copy there is.
-  void assign_prefix(const BoundedString& source, int length) {
-    static_assert(Capacity >= 16);
-    length_ = length < Capacity ? length : Capacity;
-    std::memcpy(chars_, source.chars_, length_ <= 16 ? 16 : static_cast<std::size_t>(length_));
-  }
-  // Becomes `source` followed by c, cut to Capacity. A short phrase is built
-  // in two 8-byte words in registers and stored as such, so that reading it
-  // back as words never waits for stores of other widths to drain. (What lies
-  // beyond a string's length is never looked at.)
-  void assign_extended(const BoundedString& source, unsigned char c) {
-    const int length = source.length_;
-    if (std::endian::native == std::endian::little && length < 16) {
-      std::uint64_t low = 0;
-      std::uint64_t high = 0;
-      std::memcpy(&low, source.chars_, sizeof low);
-      std::memcpy(&high, source.chars_ + 8, sizeof high);
-      const int shift = 8 * (length & 7);
-      const std::uint64_t keep = ~(std::uint64_t{0xFF} << shift);
-      const std::uint64_t put = std::uint64_t{c} << shift;
-      // Selected, not indexed: an indexed pair would go through memory.
-      const bool in_low = length < 8;
-      low = in_low ? (low & keep) | put : low;
-      high = in_low ? high : (high & keep) | put;
-      std::memcpy(chars_, &low, sizeof low);
-      std::memcpy(chars_ + 8, &high, sizeof high);
-      length_ = length + 1;
-      return;
-    }
-    if (this != &source) std::memcpy(chars_, source.chars_, static_cast<std::size_t>(length));
-    length_ = length;
-    append(c);
   }
   void append(unsigned char c) {
     if (length_ < Capacity) chars_[length_++] = c;
