@@ -11,6 +11,8 @@ namespace dictionary_coder {
 namespace {
 
 constexpr int kMaxAlphabet = 65;  // c_language, the largest alphabet
+constexpr unsigned char kCarriageReturn = 13;
+constexpr unsigned char kLineFeed = 10;
 
 // The digits of the code words, each as one 8-byte word: they are a few
 // digits each, too short to hand over one by one, so the loop copies a
@@ -34,15 +36,15 @@ struct CodeWordDigits {
 
 // One round of the replacement walk written out, which the walk then
 // repeats: up from the first free entry to D and down again, 2 (D - f + 1)
-// phrases (one, for a single free entry).
+// phrases (one, for a single free entry), and a 0 after them that sends the
+// walk back to the first.
 struct SlotRound {
   SlotRound(int first_free, int last) {
     ReplacementSlot slot(first_free, last);
-    length = first_free == last ? 1 : 2 * (last - first_free + 1);
+    const int length = first_free == last ? 1 : 2 * (last - first_free + 1);
     for (int k = 0; k < length; ++k, slot.advance()) entry[k] = static_cast<std::uint16_t>(slot.entry);
   }
-  std::uint16_t entry[2 * kDictionaryCapacity] = {};
-  int length = 0;
+  std::uint16_t entry[2 * kDictionaryCapacity + 1] = {};
 };
 
 // The program's trees, one for each width of row: they are too large for
@@ -63,7 +65,7 @@ void copy_phrases(const PhraseTrie<RowWidth>& trie, Dictionary& dictionary, int 
     unsigned char chars[kPhraseCapacity];
     const int length = node == 0 ? 0 : trie.length(node);
     for (int k = length - 1; k >= 0; --k, node = trie.parent(node)) {
-      chars[k] = dictionary.entry[trie.symbol(node) + 1].phrase.data()[0];
+      chars[k] = dictionary.entry[trie.column(node) + 1].phrase.data()[0];
     }
     dictionary.entry[entry].phrase.assign(chars, length);
   }
@@ -72,12 +74,16 @@ void copy_phrases(const PhraseTrie<RowWidth>& trie, Dictionary& dictionary, int 
 template <int RowWidth>
 CodingTotals code_text_in_rows(runtime::TextReader& input, runtime::TextWriter& output, Dictionary& dictionary,
                                const AlphabetSet& alphabet, int alphabet_size, int dictionary_size) {
-  // The symbol (alphabet entry - 1) of normalize_char of every byte, looked
-  // up once per run.
+  // The symbol (alphabet entry - 1) of every character of the alphabet.
   unsigned char symbol_of[256] = {};
   for (int k = 1; k <= alphabet_size; ++k) symbol_of[dictionary.entry[k].phrase.data()[0]] = static_cast<unsigned char>(k - 1);
-  unsigned char symbol_of_byte[256];
-  for (int c = 0; c < 256; ++c) symbol_of_byte[c] = symbol_of[normalize_char(static_cast<unsigned char>(c), alphabet)];
+  // A row's cell k is for the symbol k; a carriage return gets a cell of
+  // its own that no row has a child for, so that the walk leaves its loop
+  // there as at a phrase's end. (A row is wider than its alphabet.)
+  constexpr unsigned kLineEnd = RowWidth - 1;
+  unsigned char column_of_byte[256];
+  for (int c = 0; c < 256; ++c) column_of_byte[c] = symbol_of[normalize_char(static_cast<unsigned char>(c), alphabet)];
+  column_of_byte[kCarriageReturn] = kLineEnd;
 
   PhraseTrie<RowWidth>& trie = trie_of_width<RowWidth>();
   trie.reset(alphabet_size);
@@ -91,69 +97,106 @@ CodingTotals code_text_in_rows(runtime::TextReader& input, runtime::TextWriter& 
   // The current phrase is the phrase of `found`, a held node; the start
   // node before the text's first character.
   unsigned found = PhraseTrie<RowWidth>::kStart;
-  int turn = 0;
+  const std::uint16_t* slot = round.entry;
   auto free = trie.free_nodes();
-  std::int64_t words_written = 0;
-  std::int64_t characters_read = 0;
+  std::int64_t bytes_read = 0;
+  std::int64_t line_end_bytes = 0;
+  std::int64_t line_ends = 0;
+  std::int64_t bytes_put = 0;
+  std::int64_t line_read = 0;  // the bytes read up to the end of the last line end
+  bool feed_ends = false;      // the text read so far ends in a carriage return
   runtime::OutputCursor out(output);
-  char* cursor = out.room(runtime::OutputCursor::kMaxRoom);
-  char* room_end = out.end();
+  char* cursor = nullptr;
+  char* room_start = nullptr;
+  char* room_end = nullptr;
   const auto make_room = [&] {
+    bytes_put += cursor - room_start;
     out.set_cursor(cursor);
-    cursor = out.room(runtime::OutputCursor::kMaxRoom);
+    room_start = cursor = out.room(runtime::OutputCursor::kMaxRoom);
     room_end = out.end();
   };
+  make_room();
 
-  unsigned char stretch[1 << 12];
-  while (!input.at_end()) {
-    for (std::size_t count; (count = input.read_line_stretch(stretch, sizeof stretch)) > 0;) {
-      characters_read += static_cast<std::int64_t>(count);
-      for (std::size_t i = 0; i < count; ++i) {
-        const int symbol = symbol_of_byte[stretch[i]];
-        const unsigned longer = trie.held_child(found, symbol);
+  // The text is coded a piece of the reader's buffer at a time, with room
+  // for the most a piece can put (8 bytes a character) made before it.
+  constexpr std::size_t kPiece = 1 << 12;
+  // (and 16 more for the end of the text: a line end and the last word).
+  static_assert(8 * kPiece + 16 <= runtime::OutputCursor::kMaxRoom);
+  for (auto text = input.read_buffered_text(); !text.empty(); text = input.read_buffered_text()) {
+    const unsigned char* p = text.data();
+    const unsigned char* const end = p + text.size();
+    bytes_read += static_cast<std::int64_t>(text.size());
+    // A line feed right after a carriage return belongs to the line end.
+    if (feed_ends && *p == kLineFeed) {
+      ++p;
+      ++line_end_bytes;
+      ++line_read;
+    }
+    feed_ends = false;
+    while (p < end) {
+      if (static_cast<std::size_t>(room_end - cursor) < 8 * kPiece + 16) make_room();
+      const unsigned char* const piece_end = end - p > static_cast<std::ptrdiff_t>(kPiece) ? p + kPiece : end;
+      for (; p < piece_end; ++p) {
+        const unsigned column = column_of_byte[*p];
+        const unsigned longer = trie.held_child(found, column);
         if (longer != 0) {
           found = longer;
           continue;
         }
-        if (room_end - cursor < 8) [[unlikely]] make_room();
+        if (column == kLineEnd) [[unlikely]] {
+          // The current phrase runs on across the line end; only the output breaks.
+          cursor[0] = '\r';
+          cursor[1] = '\n';
+          cursor += 2;
+          ++line_ends;
+          ++line_end_bytes;
+          if (p + 1 == end) {
+            feed_ends = true;
+          } else if (p[1] == kLineFeed) {
+            ++p;
+            ++line_end_bytes;
+          }
+          line_read = bytes_read - (end - (p + 1));
+          continue;
+        }
         std::memcpy(cursor, &words.digits[trie.holder(found)], sizeof(std::uint64_t));
         cursor += digits;
-        ++words_written;
-        trie.store(round.entry[turn], found, symbol, alphabet_size + 1, dictionary_size, free);
-        turn = turn + 1 == round.length ? 0 : turn + 1;
-        found = static_cast<unsigned>(symbol + 1);
+        trie.store(*slot, found, column, alphabet_size + 1, dictionary_size, free);
+        ++slot;
+        if (*slot == 0) slot = round.entry;
+        found = column + 1;  // the character's alphabet node
       }
     }
-    // The current phrase runs on across the line end; only the output breaks.
-    if (room_end - cursor < 2) [[unlikely]] make_room();
+  }
+  // A last line without its line end still ends an output line.
+  if (bytes_read > line_read) {
     cursor[0] = '\r';
     cursor[1] = '\n';
     cursor += 2;
-    input.skip_line_end();
+    ++line_ends;
   }
   if (found != PhraseTrie<RowWidth>::kStart) {
-    if (room_end - cursor < 8) make_room();
     std::memcpy(cursor, &words.digits[trie.holder(found)], sizeof(std::uint64_t));
     cursor += digits;
-    ++words_written;
   }
+  bytes_put += cursor - room_start;
   out.set_cursor(cursor);
   out.commit();
   trie.give_back(free);
   copy_phrases(trie, dictionary, alphabet_size, dictionary_size);
-  return {characters_read, words_written * words.length};
+  return {bytes_read - line_end_bytes, bytes_put - 2 * line_ends};
 }
 
 // Rows of 48 cells hold the English and Russian alphabets (38 and 44).
 constexpr int kNarrowRows = 48;
 constexpr int kWideRows = 80;
-static_assert(kWideRows >= kMaxAlphabet);
+static_assert(kWideRows > kMaxAlphabet);
 
 }  // namespace
 
 CodingTotals code_text(runtime::TextReader& input, runtime::TextWriter& output, Dictionary& dictionary,
                        const AlphabetSet& alphabet, int alphabet_size, int dictionary_size) {
-  if (alphabet_size <= kNarrowRows) {
+  if (alphabet_size < kNarrowRows) {
     return code_text_in_rows<kNarrowRows>(input, output, dictionary, alphabet, alphabet_size, dictionary_size);
   }
   return code_text_in_rows<kWideRows>(input, output, dictionary, alphabet, alphabet_size, dictionary_size);

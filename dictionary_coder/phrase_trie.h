@@ -35,7 +35,8 @@ class PhraseTrie {
   static constexpr unsigned kStart = 0;
 
   // Empties the tree and gives entries 1..alphabet_size their one-character
-  // nodes, node k for entry k (whose symbol is k - 1).
+  // nodes, node k for entry k, whose character has the cell k - 1 of every
+  // row (its symbol).
   void reset(int alphabet_size) {
     clear_tree();
     std::memset(node_of_, 0, sizeof node_of_);
@@ -48,7 +49,7 @@ class PhraseTrie {
     for (int k = 1; k <= alphabet_size; ++k) {
       Node& node = nodes_[k];
       node.length = 1;
-      node.symbol = static_cast<std::uint16_t>(k - 1);
+      node.column = static_cast<std::uint16_t>(k - 1);
       node.holder = static_cast<std::uint16_t>(k);
       node.holders = 1;
       nodes_[kStart].cell[k - 1] = static_cast<std::uint16_t>(k);
@@ -65,12 +66,12 @@ class PhraseTrie {
   FreeNodes free_nodes() { return {free_ + free_count_}; }
   void give_back(FreeNodes free) { free_count_ = static_cast<unsigned>(free.top - free_); }
 
-  // The held node of phrase(node) + the character of `symbol`, or 0 when no
-  // entry holds that phrase. A cell holds the child's node, with kUnheld
+  // The held node of phrase(node) + the character of cell `column`, or 0
+  // when no entry holds that phrase. A cell holds the child's node, with kUnheld
   // added while no entry holds it: as a signed number it is above 0 exactly
   // when the child is held.
-  unsigned held_child(unsigned node, int symbol) const {
-    const std::int16_t cell = static_cast<std::int16_t>(nodes_[node].cell[symbol]);
+  unsigned held_child(unsigned node, unsigned column) const {
+    const std::int16_t cell = static_cast<std::int16_t>(nodes_[node].cell[column]);
     return cell > 0 ? static_cast<unsigned>(cell) : 0;
   }
   // The entry of highest index holding the node.
@@ -78,13 +79,13 @@ class PhraseTrie {
   // The node held by `entry`, 0 for an entry that has learnt nothing.
   unsigned node_of(int entry) const { return node_of_[entry]; }
   int length(unsigned node) const { return nodes_[node].length; }
-  int symbol(unsigned node) const { return nodes_[node].symbol; }
+  unsigned column(unsigned node) const { return nodes_[node].column; }
   unsigned parent(unsigned node) const { return nodes_[node].parent; }
 
-  // Makes `slot` hold phrase(found) + the character of `symbol`, cut to 120
+  // Makes `slot` hold phrase(found) + the character of cell `column`, cut to 120
   // characters; found is a held node and no entry holds the extended phrase.
   // first_free..last are the learnt entries.
-  void store(int slot, unsigned found, int symbol, int first_free, int last, FreeNodes& free) {
+  void store(int slot, unsigned found, unsigned column, int first_free, int last, FreeNodes& free) {
     const unsigned old = node_of_[slot];
     Node& parent = nodes_[found];
     if (parent.length == kPhraseCapacity) [[unlikely]] {
@@ -92,10 +93,10 @@ class PhraseTrie {
       return;
     }
     // The extension may still be in the tree, without a holder, for the
-    // phrases that extend it; it then has the parent, symbol and length
+    // phrases that extend it; it then has the parent, column and length
     // written here already, and keeps its children. Otherwise it takes the
     // free node on top, whose children are none.
-    std::uint16_t& cell = parent.cell[symbol];
+    std::uint16_t& cell = parent.cell[column];
     const unsigned kept = cell & (kUnheld - 1u);
     const unsigned fresh = kept == 0 ? 1u : 0u;
     const unsigned child = kept | (free.top[-1] & (0u - fresh));
@@ -105,9 +106,9 @@ class PhraseTrie {
     Node& node = nodes_[child];
     node.parent = static_cast<std::uint16_t>(found);
     node.holder = static_cast<std::uint16_t>(slot);
-    node.symbol = static_cast<std::uint16_t>(symbol);
     node.length = static_cast<std::uint16_t>(parent.length + 1);
     node.holders = 1;
+    node.column = static_cast<std::uint16_t>(column);
     node_of_[slot] = static_cast<std::uint16_t>(child);
     // Last: when the slot held `found` itself, found keeps its new child.
     if (old != 0) [[likely]] release(slot, old, first_free, last, free);
@@ -121,21 +122,22 @@ class PhraseTrie {
   static constexpr unsigned kNodes = 1 + kDictionaryCapacity * kPhraseCapacity + 1;
   static_assert(kNodes < kUnheld);
 
-  // One record a node: the row the walk reads and what the store needs.
+  // One record a node: what the store needs, then the row the walk reads.
   // A power of two of bytes, so that the walk finds a row by one shift.
-  // Cells of a child that has left the tree are 0, so a node leaves with its
-  // row cleared and is taken again as it is.
+  // Cells of a child that has left the tree are 0, so a node leaves with
+  // its row cleared and is taken again as it is.
   // The fields are 16 bits wide, none a byte: the compiler must assume that
   // a store of a byte may change any value it holds in a register.
-  static constexpr std::size_t kRecordBytes = RowWidth * 2 + 12 <= 128 ? 128 : 256;
+  static constexpr std::size_t kRecordBytes = 16 + RowWidth * 2 <= 128 ? 128 : 256;
   struct alignas(kRecordBytes) Node {
-    std::uint16_t cell[RowWidth];
     std::uint16_t parent;
     std::uint16_t holder;    // the highest entry holding the node, 0: none
-    std::uint16_t symbol;    // of the phrase's last character
     std::uint16_t length;    // characters of the phrase
-    std::uint16_t children;  // cells not 0
     std::uint16_t holders;   // entries holding the node
+    std::uint16_t column;    // the cell of the phrase's last character
+    std::uint16_t children;  // cells not 0
+    std::uint16_t unused[2];
+    std::uint16_t cell[RowWidth];
   };
   static_assert(sizeof(Node) == kRecordBytes);
 
@@ -166,7 +168,7 @@ class PhraseTrie {
     const unsigned keeps = n.children != 0 ? 1u : 0u;
     const unsigned parent = n.parent;
     Node& p = nodes_[parent];
-    p.cell[n.symbol] = static_cast<std::uint16_t>((node | kUnheld) & (0u - keeps));
+    p.cell[n.column] = static_cast<std::uint16_t>((node | kUnheld) & (0u - keeps));
     *free.top = static_cast<std::uint16_t>(node);
     free.top += 1 - keeps;
     // Tested from the register, not read back: reading the two counts as
@@ -183,7 +185,7 @@ class PhraseTrie {
     for (;;) {
       const Node& n = nodes_[node];
       Node& p = nodes_[n.parent];
-      p.cell[n.symbol] = 0;
+      p.cell[n.column] = 0;
       *free.top++ = static_cast<std::uint16_t>(node);
       const unsigned children = p.children - 1u;
       p.children = static_cast<std::uint16_t>(children);
