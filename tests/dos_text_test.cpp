@@ -179,7 +179,7 @@ TEST_F(DosTextTest, WriterEndsLinesWithCrLf) {
     writer.write(std::string(100000, '1'));
     // Output built in place, in pieces that straddle the writer's blocks,
     // past the size from which the file's blocks are reserved ahead.
-    for (int k = 0; k < 300; ++k) {
+    for (int k = 0; k < 1000; ++k) {
       char* room = writer.reserve();
       std::memset(room, '0' + k % 2, 10000);
       writer.commit(10000);
@@ -188,7 +188,7 @@ TEST_F(DosTextTest, WriterEndsLinesWithCrLf) {
   }
   const std::string bytes = test_support::read_file(path);
   std::string in_place;
-  for (int k = 0; k < 300; ++k) in_place += std::string(10000, static_cast<char>('0' + k % 2));
+  for (int k = 0; k < 1000; ++k) in_place += std::string(10000, static_cast<char>('0' + k % 2));
   EXPECT_EQ(bytes, "01 \r\n" + std::string(100000, '1') + in_place);
   // The blocks reserved past the end are given back.
   EXPECT_LE(test_support::allocated_size(path), bytes.size() + (1 << 16));

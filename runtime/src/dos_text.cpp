@@ -252,9 +252,9 @@ void TextWriter::write_char(char c) {
 }
 
 char* TextWriter::reserve() {
-  // Writing out every whole page once a block is full leaves more than a
-  // block of room, and less than a page to move.
-  if (filled_ >= kRoom) write_out(filled_ - filled_ % kPage);
+  // Writing out every whole page once kWriteOut is buffered leaves more
+  // than kRoom of room, and less than a page to move.
+  if (filled_ >= kWriteOut) write_out(filled_ - filled_ % kPage);
   return buffer_ + filled_;
 }
 
