@@ -1,3 +1,7 @@
 #include "dictionary_coder.h"
+#include "runtime/program_start.h"
 
-int main() { return dictionary_coder::run_dictionary_coder(); }
+int main() {
+  runtime::start_program();
+  return dictionary_coder::run_dictionary_coder();
+}

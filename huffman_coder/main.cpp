@@ -1,3 +1,7 @@
 #include "huffman_coder.h"
+#include "runtime/program_start.h"
 
-int main() { return huffman_coder::run_huffman_coder(); }
+int main() {
+  runtime::start_program();
+  return huffman_coder::run_huffman_coder();
+}

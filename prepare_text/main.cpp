@@ -14,6 +14,7 @@
 #include "runtime/console.h"
 #include "runtime/cp866.h"
 #include "runtime/error_reason.h"
+#include "runtime/program_start.h"
 #include "runtime/shell_quote.h"
 #include "runtime/whole_file.h"
 #include "target_name.h"
@@ -262,4 +263,7 @@ int run(std::vector<std::string> words) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return run(runtime::command_line_arguments(argc, argv)); }
+int main(int argc, char** argv) {
+  runtime::start_program();
+  return run(runtime::command_line_arguments(argc, argv));
+}

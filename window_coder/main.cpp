@@ -1,3 +1,7 @@
 #include "window_coder.h"
+#include "runtime/program_start.h"
 
-int main() { return window_coder::run_window_coder(); }
+int main() {
+  runtime::start_program();
+  return window_coder::run_window_coder();
+}

@@ -16,6 +16,13 @@
 
 namespace runtime::platform {
 
+void prepare_process() {
+  // Past a limit on a file's size (ulimit -f) a write then fails with EFBIG
+  // and is reported, instead of a signal ending the program with its fresh
+  // file left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
 void prepare_console() {
   // A reader that went away makes the write fail (and the program report it)
   // instead of killing the program with a signal.

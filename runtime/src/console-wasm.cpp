@@ -46,17 +46,15 @@ EM_JS(std::size_t, host_cp866_to_utf8, (const char* bytes, std::size_t size, cha
   return stringToUTF8(text, out, room);
 });
 
-// Emscripten's processes start with a umask of 0777, which would leave every
-// file a program creates without any permission (unreadable even for the
-// page that downloads it). A shell starts Linux programs with 022; so does
-// this file, which every module links for its console.
-const struct UsualUmask {
-  UsualUmask() { ::umask(022); }
-} usual_umask;
-
 }  // namespace
 
 namespace runtime::platform {
+
+// Emscripten's processes start with a umask of 0777, which would leave every
+// file a program creates without any permission (unreadable even for the
+// page that downloads it). A shell starts Linux programs with 022; so does
+// this step. A module has no limit on a file's size to meet.
+void prepare_process() { ::umask(022); }
 
 // Signals do not reach a module, so there is nothing to ready.
 void prepare_console() {}

@@ -28,6 +28,10 @@ constexpr wchar_t kControlZ = 0x1A;
 
 }  // namespace
 
+// A Windows program starts with what the runtime needs: files are created
+// readable and writable, and a file's size has no limit that signals.
+void prepare_process() {}
+
 void prepare_console() {
   // In text mode the C runtime would turn LF into CR LF on the way out, drop
   // CR and stop at byte 26 on the way in. Nothing here reads through it, but

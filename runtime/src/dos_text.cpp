@@ -61,7 +61,7 @@ TextReader::~TextReader() { close(); }
 bool TextReader::open(const std::string& path) {
   close();
   if (!usable_path(path)) return false;
-  const int fd = platform::open_for_reading(path);
+  const int fd = platform::open_for_reading(path, platform::NameForm::typed);
   if (fd < 0) return false;
   fd_ = fd;
   path_ = path;
@@ -214,7 +214,7 @@ void TextWriter::create(const std::string& path) {
 void TextWriter::discard() {
   if (fd_ >= 0) platform::close_file(fd_);
   fd_ = -1;
-  if (!fresh_.empty()) platform::remove_file(fresh_);
+  if (!fresh_.empty()) platform::remove_file(fresh_, platform::NameForm::typed);
   fresh_.clear();
   forget_open_writer(this);
 }
@@ -269,7 +269,7 @@ void TextWriter::close() {
   fd_ = -1;
   if (!closed) fatal_write_error(path_);
   // Only a file written whole takes the name.
-  if (!fresh_.empty() && !platform::put_in_place(fresh_, target_)) fatal_write_error(path_);
+  if (!fresh_.empty() && !platform::put_in_place(fresh_, target_, platform::NameForm::typed)) fatal_write_error(path_);
   fresh_.clear();
   forget_open_writer(this);
 }

@@ -1,16 +1,15 @@
 // The file calls on POSIX systems: Linux, and the browser build, whose
 // Emscripten library offers the same calls over its in-memory file system.
+// A name is its bytes in either form.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
-#include "fresh_file-posix.h"
 #include "platform.h"
-#include "runtime/file_identity.h"
 
 namespace runtime::platform {
 
@@ -24,13 +23,50 @@ int open_retried(const std::string& path, int flags, mode_t mode = 0) {
   return fd;
 }
 
+// The mode a newly created file gets, as the user's umask allows.
+mode_t new_file_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+int fresh_beside(const std::string& target, mode_t mode, std::string& fresh) {
+  // A short name of its own, so that a target whose name is as long as the
+  // system allows still gets one; a target's name the system refuses is
+  // found when the fresh file takes it, or before (open_output).
+  const std::size_t slash = target.rfind('/');
+  fresh = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".partial-XXXXXX";
+  const int fd = ::mkstemp(fresh.data());
+  if (fd < 0) return -1;
+  if (::fchmod(fd, mode) != 0) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(fresh.c_str());
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
-int open_for_reading(const std::string& path) {
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+PathKind path_kind(const std::string& path, NameForm) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return PathKind::missing;
+  if (S_ISREG(status.st_mode)) return PathKind::regular_file;
+  if (S_ISDIR(status.st_mode)) return PathKind::folder;
+  return PathKind::device;
+}
+
+bool same_file(const std::string& first, const std::string& second, NameForm) {
+  struct stat a {};
+  struct stat b {};
+  if (::stat(first.c_str(), &a) != 0 || ::stat(second.c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+int open_for_reading(const std::string& path, NameForm) {
+  const int fd = open_retried(path, O_RDONLY);
   if (fd < 0) return -1;
   struct stat status {};
   if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
@@ -41,16 +77,13 @@ int open_for_reading(const std::string& path) {
   return fd;
 }
 
-int create_for_writing(const std::string& path) { return open_retried(path, O_WRONLY | O_CREAT | O_TRUNC, 0666); }
+int open_for_writing(const std::string& path, NameForm) { return open_retried(path, O_WRONLY | O_CREAT | O_TRUNC, 0666); }
+
+int create_fresh_beside(const std::string& target, NameForm, std::string& fresh) {
+  return fresh_beside(target, new_file_mode(), fresh);
+}
 
 int open_output(const std::string& path, std::string& fresh, std::string& target) {
-  // Past a limit on a file's size (ulimit -f) a write then fails with EFBIG
-  // and is reported, instead of a signal ending the program with its fresh
-  // file left behind.
-#ifdef SIGXFSZ
-  static const bool size_signal_ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-  static_cast<void>(size_signal_ignored);
-#endif
   fresh.clear();
   target = path;
   struct stat link {};
@@ -59,7 +92,7 @@ int open_output(const std::string& path, std::string& fresh, std::string& target
   const bool plain = ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
   // A device, a pipe, a folder or a dangling link is opened as it is, and
   // refused as it always was.
-  if (named && !plain) return create_for_writing(path);
+  if (named && !plain) return open_for_writing(path, NameForm::typed);
   mode_t mode = new_file_mode();
   if (plain) {
     // Refused where emptying it would be (a read-only file); the new content
@@ -82,18 +115,20 @@ int open_output(const std::string& path, std::string& fresh, std::string& target
     ::close(probe);
     ::unlink(path.c_str());
   }
-  const int fd = create_fresh_beside(target, mode, fresh);
+  const int fd = fresh_beside(target, mode, fresh);
   if (fd >= 0 || !plain || (errno != EACCES && errno != EPERM)) return fd;
   // A folder that takes no new file while the file itself may be written (a
   // folder of someone else's): the file is written in place, the one way left.
   fresh.clear();
   target = path;
-  return create_for_writing(path);
+  return open_for_writing(path, NameForm::typed);
 }
 
-bool put_in_place(const std::string& fresh, const std::string& target) { return move_into_place(fresh, target); }
+bool put_in_place(const std::string& fresh, const std::string& target, NameForm) {
+  return std::rename(fresh.c_str(), target.c_str()) == 0;
+}
 
-void remove_file(const std::string& path) { ::unlink(path.c_str()); }
+void remove_file(const std::string& path, NameForm) { ::unlink(path.c_str()); }
 
 long read_some(int fd, void* buffer, std::size_t size) {
   for (;;) {
@@ -116,6 +151,8 @@ bool write_all(int fd, const void* bytes, std::size_t size) {
   return true;
 }
 
+bool flush_to_disk(int fd) { return ::fsync(fd) == 0; }
+
 bool close_file(int fd) { return ::close(fd) == 0 || errno == EINTR; }
 
 bool reserve_space([[maybe_unused]] int fd, [[maybe_unused]] std::uint64_t from,
@@ -131,19 +168,3 @@ bool reserve_space([[maybe_unused]] int fd, [[maybe_unused]] std::uint64_t from,
 bool truncate_file(int fd, std::uint64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)) == 0; }
 
 }  // namespace runtime::platform
-
-namespace runtime {
-
-bool same_existing_file(const std::string& first, const std::string& second) {
-  struct stat a {};
-  struct stat b {};
-  if (::stat(first.c_str(), &a) != 0 || ::stat(second.c_str(), &b) != 0) return false;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-bool is_plain_file(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-}  // namespace runtime

@@ -1,6 +1,5 @@
-// Which names Windows holds as the file they spell. Shared by the programs'
-// file layer and prepare_text's whole-file layer, so that a name refused by
-// one is refused by the other.
+// Which names Windows holds as the file they spell, for the file calls
+// (files-win32.cpp), which refuse any other name in either form.
 #include "names-win32.h"
 
 #include <algorithm>

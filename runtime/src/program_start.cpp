@@ -1,0 +1,9 @@
+#include "runtime/program_start.h"
+
+#include "platform.h"
+
+namespace runtime {
+
+void start_program() { platform::prepare_process(); }
+
+}  // namespace runtime
