@@ -656,6 +656,86 @@ function tests(context) {
       await page.close();
     }
   }]);
+  list.push(["the steps panel shows every method's steps as the native trace_steps, by buttons and keys; practice judges", async () => {
+    const page = await openPage(context.browser, context.url);
+    const view = await import(path.join(REPO, "web", "src", "trace_view.js"));
+    try {
+      const text = fs.readFileSync(path.join(REPO, "samples", "english.txt"));
+      const printed = printedTables(runNative("shannon_fano", { "english.txt": text }, "english\n\n").stdout);
+      printed.huffman = printedTables(runNative("huffman_coder", { "english.txt": text }, "english\ncoded\n\n").stdout).huffman;
+      const sentence = () => page.$eval(".steps-sentence", (shown) => shown.textContent);
+      const stepShown = () => page.$eval("#steps", (panel) => Number(panel.dataset.step));
+      for (const method of ["huffman", "shannon", "fano", "entropy"]) {
+        const folder = fs.mkdtempSync(path.join(os.tmpdir(), "kit_trace_"));
+        fs.writeFileSync(path.join(folder, "text.txt"), text);
+        const json = spawnSync(path.join(NATIVE, "trace_steps", "trace_steps"), [method, "text"], { cwd: folder }).stdout;
+        fs.rmSync(folder, { recursive: true, force: true });
+        const steps = view.traceSteps(JSON.parse(json.toString()));
+        await page.select("#steps-method", method);
+        await page.select("#steps-text", "english.txt");
+        await page.evaluate(() => { document.getElementById("steps").dataset.step = ""; });
+        await page.click("#steps-show");
+        await page.waitForFunction(() => document.getElementById("steps").dataset.step === "0", kPolling);
+        // First, middle and last step, by button and by key.
+        assert.strictEqual(await sentence(), steps[0].sentence, method + ": the first step");
+        const middle = Math.floor(steps.length / 2);
+        await page.focus(".steps-picture");
+        for (let at = 0; at < middle; at++) await page.keyboard.press("ArrowRight");
+        assert.strictEqual(await stepShown(), middle);
+        assert.strictEqual(await sentence(), steps[middle].sentence, method + ": the middle step");
+        await page.click(".steps-forward");
+        await page.click(".steps-back");
+        assert.strictEqual(await stepShown(), middle, method + ": forward and back");
+        await page.keyboard.press("End");
+        assert.strictEqual(await sentence(), steps[steps.length - 1].sentence, method + ": the last step");
+        if (method !== "entropy") {
+          const rows = await page.$$eval(".steps-picture tbody tr", (trs) => trs.map((tr) =>
+            Array.from(tr.cells, (cell) => cell.textContent)));
+          assert.deepStrictEqual(rows.map(([symbol, frequency, word]) =>
+            ({ symbol: symbol.replace("␣", " "), frequency, word: word === "(пустое)" ? "" : word })),
+            printed[method], method + ": the last step's table is the program's");
+        } else {
+          const entropy = cp866.decode(runNative("entropy_meter", { "english.txt": text }, "english\n\n").stdout);
+          const pairs = /Значения энтропии для пар символов:\n.*\nЭнтропия файла= *([0-9.]+)/.exec(entropy)[1];
+          assert.ok((await sentence()).includes(pairs.replace(".", ",")), "entropy: the last step gives the printed figure");
+        }
+        await page.keyboard.press("Home");
+        assert.strictEqual(await stepShown(), 0);
+      }
+      // Practice: Huffman's first merge by the program's pair, then a pair
+      // with a larger entry; Fano's first division after its row, then one
+      // row lower.
+      await page.select("#steps-method", "huffman");
+      await page.click("#steps-show");
+      await page.waitForFunction(() => !document.getElementById("steps-practice").disabled, kPolling);
+      await page.click("#steps-practice");
+      const nodes = await page.$$eval(".practice-node", (buttons) => buttons.map((button) => button.dataset.node));
+      await page.click(`.practice-node[data-node="${nodes[nodes.length - 1]}"]`);
+      await page.click(`.practice-node[data-node="${nodes[nodes.length - 2]}"]`);
+      assert.strictEqual(await stepShown(), 1, "the program's pair is taken");
+      assert.match(await page.$eval(".practice-feedback", (shown) => shown.textContent), /^Верно/);
+      await page.click(".practice-node");
+      await page.click(`.practice-node:last-of-type`);
+      assert.strictEqual(await stepShown(), 1, "a wrong pair stays");
+      assert.match(await page.$eval(".practice-feedback", (shown) => shown.textContent), /Есть пара меньше/);
+      assert.match(await page.$eval(".practice-score", (shown) => shown.textContent), /Верных шагов: 1 из 2/);
+      await page.select("#steps-method", "fano");
+      await page.click("#steps-show");
+      await page.waitForFunction(() => document.querySelector(".practice-row") !== null, kPolling);
+      const fano = JSON.parse(spawnSync(path.join(NATIVE, "trace_steps", "trace_steps"),
+        ["fano", path.join(REPO, "samples", "english")]).stdout.toString());
+      const division = fano.divisions[0];
+      await page.click(`.practice-row[data-row="${division.last_upper + 1}"]`);
+      assert.match(await page.$eval(".practice-feedback", (shown) => shown.textContent), /переносит вниз/);
+      await page.click(`.practice-row[data-row="${division.last_upper}"]`);
+      assert.strictEqual(await stepShown(), 1, "the program's division is taken");
+      assert.deepStrictEqual(await accessibilityViolations(page), [], "the steps panel in practice");
+      fs.mkdirSync(ARTIFACTS, { recursive: true });
+      await (await page.$("#steps")).screenshot({ path: path.join(ARTIFACTS, "steps_panel.png") });
+    } finally {
+      await page.close();
+    }
+  }]);
   list.push(["the page links the Russian guide, shown with its pictures and working links", async () => {
     const page = await openPage(context.browser, context.url);
     try {

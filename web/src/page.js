@@ -11,6 +11,7 @@ import { makeFolder, mountFolderTable } from "./folder.js";
 import { mountUploads, checkText } from "./conversion.js";
 import { mountTreePanel, TREE_PROGRAMS } from "./tree_panel.js";
 import { mountSweepPanel } from "./sweep_panel.js";
+import { mountStepsPanel } from "./steps_panel.js";
 
 const cp866 = new TextDecoder("ibm866");
 const site = (path) => new URL(path, document.baseURI).href;
@@ -38,7 +39,21 @@ const sweep = mountSweepPanel(byId("sweep"), {
   },
   uPlotUrl: site("uplot/uPlot.esm.js"),
 });
-folder.onChange(() => sweep.refresh());
+const steps = mountStepsPanel(byId("steps"), {
+  texts: () => folder.names(),
+  readText: (name) => folder.get(name),
+  runTrace: async (method, bytes) => {
+    const done = await runQuietly("trace_steps", { files: new Map([["text.txt", bytes]]), args: [method, "text"] });
+    if (done.error) throw done.error;
+    if (done.status !== 0) throw new Error("trace_steps: код выхода " + done.status);
+    return new TextDecoder("ascii").decode(done.stdout);
+  },
+  viewSourceUrl: site("src/trace_view.js"),
+});
+folder.onChange(() => {
+  sweep.refresh();
+  steps.refresh();
+});
 
 // "run-ended" tells of every run's end, with { program, status, error,
 // stdout, stderr, typed, trees }: trees is the promise of the code trees'
