@@ -1,10 +1,11 @@
 #pragma once
 // The dictionary coder in its plain form: the text read by the DOS rules,
-// each character normalized, appended and looked up among all D entries, the
-// highest equal one winning, and the phrases that do not fit stored along one
-// written-out round of the replacement walk. The program finds its entries
-// through indexes and carries its slot from phrase to phrase; the
-// differential test and the fuzz target hold it to this one.
+// each character normalized, appended and looked up among the D entries (in
+// lists by a hash of the whole phrase), the highest equal one winning, and
+// the phrases that do not fit stored along one written-out round of the
+// replacement walk. The program finds its entries through indexes of its own
+// and carries its slot from phrase to phrase; the differential test and the
+// fuzz target hold it to this one.
 #include <cstdint>
 #include <string>
 

@@ -364,30 +364,41 @@ class DictionaryDecoder {
     for (std::size_t k = 0; k < alphabet.size(); ++k) phrase_[k + 1] = alphabet.substr(k, 1);
   }
 
-  // The phrase of the next code word's entry, or an empty string when no
-  // phrase can be meant.
-  std::string next(int entry) {
-    if (entry < 1 || entry > size_) return "";
+  // The phrase of the next code word's entry, or null when no phrase can be
+  // meant; it holds until the next call. The phrases are built in place, as
+  // the decoder of a fuzz run's file may rebuild thousands.
+  const std::string* next(int entry) {
+    if (entry < 1 || entry > size_) return nullptr;
     if (previous_.empty()) {
       previous_ = phrase_[static_cast<std::size_t>(entry)];
-      return previous_.size() == 1 ? previous_ : "";
+      return previous_.size() == 1 ? &previous_ : nullptr;
     }
     // The phrase that did not fit was stored before this word's phrase was
     // looked up; when this word's entry is that very slot, its first
     // character is the last phrase's first.
-    const std::string current = entry == slot_ ? (previous_ + previous_[0]).substr(0, 120)
-                                               : phrase_[static_cast<std::size_t>(entry)];
-    if (current.empty()) return "";
-    phrase_[static_cast<std::size_t>(slot_)] = (previous_ + current[0]).substr(0, 120);
+    if (entry == slot_) {
+      extended(previous_, previous_[0], current_);
+    } else {
+      current_ = phrase_[static_cast<std::size_t>(entry)];
+    }
+    if (current_.empty()) return nullptr;
+    extended(previous_, current_[0], phrase_[static_cast<std::size_t>(slot_)]);
     slot_ = slot_after(++stored_);
-    previous_ = current;
-    return current;
+    previous_.swap(current_);
+    return &previous_;
   }
 
  private:
   // The entry of the phrase stored after `stored` others: the free entries
   // are taken in rounds of 2 * free, the first half counting up from the
   // first free entry, the second counting down from D.
+  // phrase followed by c, cut to 120 characters.
+  static void extended(const std::string& phrase, char c, std::string& into) {
+    into.assign(phrase);
+    into += c;
+    if (into.size() > 120) into.resize(120);
+  }
+
   int slot_after(long stored) const {
     const long free = size_ - first_free_ + 1;
     const long place = stored % (2 * free);
@@ -400,6 +411,7 @@ class DictionaryDecoder {
   long stored_ = 0;
   std::array<std::string, 257> phrase_;
   std::string previous_;
+  std::string current_;
 };
 
 }  // namespace
@@ -421,10 +433,11 @@ std::string dictionary_mismatch(const std::string& text, Language language, int 
     if (digits.find_first_not_of("01") != std::string::npos) return at_line(k) + "not only digits";
     if (digits.size() % static_cast<std::size_t>(length) != 0) return at_line(k) + "not whole words";
     for (std::size_t i = 0; i < digits.size(); i += static_cast<std::size_t>(length)) {
-      const int entry = std::stoi(digits.substr(i, static_cast<std::size_t>(length)), nullptr, 2) + 1;
-      const std::string phrase = decoder.next(entry);
-      if (phrase.empty()) return at_line(k) + "entry " + std::to_string(entry) + " holds no phrase";
-      decoded += phrase;
+      int entry = 1;  // the word's digits in binary, plus 1
+      for (std::size_t d = i; d < i + static_cast<std::size_t>(length); ++d) entry = (entry - 1) * 2 + (digits[d] - '0') + 1;
+      const std::string* phrase = decoder.next(entry);
+      if (phrase == nullptr) return at_line(k) + "entry " + std::to_string(entry) + " holds no phrase";
+      decoded += *phrase;
     }
     // A line's words end within it, the phrase open at its end still to be
     // written; the last line holds that last word alone.
