@@ -28,10 +28,10 @@ using window_harness::Coder;
 
 }  // namespace
 
-// The reference codes every step from nothing and the decoder builds a code
-// for every item, some tens of microseconds a character between them: texts
-// of up to 120 characters keep a run to a few milliseconds and still give a
-// window of 50 seventy steps.
+// The reference and the decoder build the codes of every window not met
+// before from nothing, some microseconds a character: texts of up to 120
+// characters keep a run well under a millisecond and still give a window of
+// 50 seventy steps.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz_support::prepare_core_target(argc, argv, 121);
   return 0;

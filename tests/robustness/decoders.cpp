@@ -193,8 +193,10 @@ namespace {
 using window_codes::CensusCodes;
 
 // The codes a call without a cache keeps for itself: a text's windows repeat
-// their censuses often enough that building each once saves most of the time.
-constexpr std::size_t kOwnSlots = 1 << 10;
+// their censuses often enough that building each once saves most of the
+// time, and a few hundred slots are made quickly for every call (the whole
+// program's fuzz target decodes one file a run).
+constexpr std::size_t kOwnSlots = 1 << 8;
 
 // Whether row `row`'s word in `book` is `item`, compared byte by byte (see
 // BytewiseLess).
