@@ -578,7 +578,7 @@ function tests(context) {
           // alone on a page as wide as the picture.
           fs.mkdirSync(ARTIFACTS, { recursive: true });
           const [markup, width] = await page.$eval("#code-tree figure.code-tree svg",
-            (svg) => [svg.outerHTML, svg.getBoundingClientRect().width]);
+            (svg) => [svg.outerHTML, svg.width.baseVal.value]);
           const alone = await context.browser.newPage();
           try {
             await alone.setViewport({ width: Math.ceil(width) + 20, height: 900 });
@@ -604,7 +604,13 @@ function tests(context) {
       for (const [sample, language] of [["english", "english"], ["program", "c"]]) {
         await page.select(".sweep-text", sample + ".txt");
         await page.select(".sweep-language", language);
-        await page.evaluate(() => (document.querySelector(".sweep-csv").hidden = true));
+        await page.evaluate(() => {
+          document.querySelector(".sweep-csv").hidden = true;
+          // Every message the sweep shows, as it shows them.
+          window.sweepMessages = [];
+          new MutationObserver(() => window.sweepMessages.push(document.querySelector(".sweep-status").textContent))
+            .observe(document.querySelector(".sweep-status"), { childList: true, characterData: true, subtree: true });
+        });
         await page.click(".sweep-start");
         await page.waitForFunction(() => !document.querySelector(".sweep-csv").hidden ||
                                          /Ошибка|Остановлено/.test(document.querySelector(".sweep-status").textContent),
@@ -613,6 +619,27 @@ function tests(context) {
         runTool("sweep", [path.join(REPO, "samples", sample + ".txt"), "--language", language, "--out", out]);
         assert.strictEqual(csv, fs.readFileSync(path.join(out, "sweep.csv"), "utf-8"), sample + ": sweep.csv");
         assert.strictEqual(await page.evaluate(() => document.querySelectorAll(".sweep-chart canvas").length), 2);
+        // The sweep speaks Russian, and the best window it names is one whose
+        // code can be decoded: the lowest ratio at or above the entropy bound.
+        const messages = await page.evaluate(() => window.sweepMessages);
+        const shown = /^(Запуск программ…|\d+ из \d+: (entropy_meter|huffman_coder|shannon_fano|окно \d+|словарь \d+)|Готово: .*)$/;
+        assert.ok(messages.some((m) => / из \d+: окно /.test(m)) && messages.every((m) => shown.test(m)),
+                  "the sweep's messages: " + messages.filter((m) => !/: (окно|словарь) /.test(m)).join(" | "));
+        const rows = csv.trim().split("\n").slice(1).map((line) => line.split(","));
+        const bound = Number(rows.find(([program, figure]) => program === "sweep" && figure === "entropy_bound")[3]);
+        const windows = rows.filter(([program]) => program === "window_coder").map(([, , length, ratio]) => [Number(length), Number(ratio)]);
+        const decodable = windows.filter(([, ratio]) => ratio >= bound);
+        const summary = messages[messages.length - 1];
+        if (decodable.length === 0) {
+          assert.ok(summary.startsWith("Готово: ни одно окно не дало декодируемого кода"), sample + ": " + summary);
+        } else {
+          const best = decodable.reduce((low, point) => (point[1] < low[1] ? point : low));
+          assert.ok(summary.startsWith(`Готово: лучшее окно ${best[0]} (${best[1].toFixed(2)} %)`), sample + ": " + summary);
+        }
+        assert.strictEqual(/не в счёт: их сжатие ниже энтропийной границы/.test(summary), decodable.length < windows.length,
+                           sample + ": " + summary);
+        console.log(`  ${sample}: ${summary}`);
+        assert.ok(!(await page.$eval("#sweep", (panel) => panel.textContent)).includes("tools/sweep"));
         if (sample === "english") {
           fs.mkdirSync(ARTIFACTS, { recursive: true });
           const panel = await page.$("#sweep");
@@ -754,6 +781,106 @@ function tests(context) {
       assert.deepStrictEqual(guide.pictures.map(([src]) => src),
                              Array.from(source.matchAll(/!\[[^\]]*\]\(([^)]+)\)/g), (m) => m[1]));
       for (const [src, width] of guide.pictures) assert.ok(width > 0, "the picture " + src + " is not shown");
+    } finally {
+      await page.close();
+    }
+  }]);
+  list.push(["a part of the site that does not load is named in Russian, and the page stays usable", async () => {
+    // (what does not load, what is done then, where the page says so, what it says)
+    const cases = [
+      ["/src/folder.js", null, "#status", /^Страница загрузилась не вся: проверьте связь с сайтом/],
+      ["/window_coder.wasm", ["window_coder", ["english", "coded", "50", ""]], "#status",
+       /^Не удалось запустить window_coder: не загрузился window_coder\.wasm/],
+      ["/d3-hierarchy/", ["huffman_coder", ["english", "coded", ""]], "#code-tree .tree-note",
+       /^Не загрузилась библиотека d3-hierarchy, дерево не нарисовать/],
+      ["/uplot/", "sweep", ".sweep-status", /^Остановлено: Не загрузилась библиотека графиков uPlot/],
+    ];
+    for (const [missing, action, where, message] of cases) {
+      const page = await context.browser.newPage();
+      try {
+        await page.setRequestInterception(true);
+        page.on("request", (request) => (new URL(request.url()).pathname.startsWith(missing) ? request.abort()
+                                                                                            : request.continue()));
+        await page.goto(context.url);
+        if (action !== null) {
+          await page.addScriptTag({ type: "module", content: kHooks });
+          await page.waitForFunction(() => window.kit && window.kit.ready, kPolling);
+        }
+        if (Array.isArray(action) && action[0] === "window_coder") {
+          await page.select("#program", action[0]);
+          await page.click("#start");
+        } else if (Array.isArray(action)) {
+          await runOnPage(page, ...action);
+        } else if (action === "sweep") {
+          await page.click(".sweep-start");
+        }
+        try {
+          await page.waitForFunction((w, m) => new RegExp(m).test(document.querySelector(w)?.textContent || ""),
+                                     { ...kPolling, timeout: 20000 }, where, message.source);
+        } catch {
+          assert.fail(`without ${missing}, ${where} shows: ` + await page.evaluate((w) => document.querySelector(w)?.textContent, where));
+        }
+        if (action === "sweep") {
+          // Nothing was run, and Start is back for another try.
+          assert.deepStrictEqual(await page.evaluate(() => [document.querySelector(".sweep-start").disabled,
+            document.querySelector(".sweep-cancel").disabled, document.querySelector(".sweep-progress").value]),
+                                 [false, true, 0]);
+        }
+        if (Array.isArray(action)) assert.strictEqual(await page.$eval("#start", (start) => start.disabled), false);
+      } finally {
+        await page.close();
+      }
+    }
+  }]);
+  list.push(["on a phone the report's figures, the code trees and the file names fit the screen", async () => {
+    const page = await openPage(context.browser, context.url);
+    try {
+      await page.setViewport({ width: 390, height: 844 });
+      await upload(page, "лекция по теории информации.txt", converted, context.uploads);
+      const answers = ["english", "coded", ""];
+      const native = runNative("huffman_coder", { "english.txt": fs.readFileSync(path.join(REPO, "samples", "english.txt")) },
+                               answers.join("\n") + "\n");
+      await checkRun(page, "huffman_coder", answers, native);
+      await page.evaluate(() => window.kit.treesDrawn);
+      const layout = await page.evaluate(() => {
+        const viewport = document.documentElement.clientWidth;
+        const inView = (element) => {
+          const rect = element.getBoundingClientRect();
+          return rect.left >= 0 && rect.right <= viewport + 0.5;
+        };
+        // The transcript's line with the ratio, whole on the screen.
+        const ratio = Array.from(document.querySelectorAll("#transcript div"))
+          .find((line) => line.textContent.startsWith("Коэффициент сжатия"));
+        const figure = document.querySelector("#code-tree figure.code-tree");
+        const fitted = inView(figure.querySelector("svg")) && figure.scrollWidth <= figure.clientWidth;
+        document.querySelector(".tree-zoom").click();
+        const zoomed = { scrolls: figure.scrollWidth > figure.clientWidth, inView: inView(figure),
+                         tall: figure.getBoundingClientRect().height <= window.innerHeight };
+        document.querySelector(".tree-zoom").click();
+        // Each word of a long name on one line: the name breaks between words.
+        const cell = document.querySelector('#files tr[data-name="лекция по теории информации.txt"] td');
+        const text = cell.firstChild;
+        const splitWords = [];
+        let lines = new Set();
+        for (const match of text.textContent.matchAll(/\S+/g)) {
+          const range = document.createRange();
+          range.setStart(text, match.index);
+          range.setEnd(text, match.index + match[0].length);
+          const rects = Array.from(range.getClientRects()).filter((r) => r.width > 0);
+          if (new Set(rects.map((r) => Math.round(r.top))).size > 1) splitWords.push(match[0]);
+          for (const r of rects) lines.add(Math.round(r.top));
+        }
+        return { ratio: ratio ? [ratio.textContent, inView(ratio)] : null, fitted, zoomed, splitWords,
+                 nameLines: lines.size, cellInView: inView(cell) };
+      });
+      assert.ok(layout.ratio, "no ratio in the transcript");
+      assert.ok(layout.ratio[1], "the ratio's line is off the screen: " + layout.ratio[0]);
+      assert.ok(layout.fitted, "the tree is not fitted to the screen's width");
+      assert.deepStrictEqual(layout.zoomed, { scrolls: true, inView: true, tall: true }, "the zoomed tree");
+      assert.deepStrictEqual(layout.splitWords, [], "words of the file name broken inside");
+      assert.ok(layout.nameLines > 1 && layout.cellInView, "the long name does not wrap on the screen");
+      fs.mkdirSync(ARTIFACTS, { recursive: true });
+      await page.screenshot({ path: path.join(ARTIFACTS, "phone_390x844_report.png"), fullPage: true });
     } finally {
       await page.close();
     }

@@ -92,3 +92,17 @@ test("cancelling stops before the next run", async () => {
     cancelled: () => runs >= 5 }), /cancelled/);
   assert.equal(runs, 5);
 });
+
+test("the best window is the lowest ratio among those whose code can be decoded", () => {
+  // (window ratios, bound, best window, the undecodable windows)
+  const cases = [
+    [[[1, 40], [2, 35], [3, 37]], 30, [2, 35], []],
+    [[[1, 20], [2, 25], [3, 31], [4, 33]], 30, [3, 31], [1, 2]],
+    [[[1, 30], [2, 29.99]], 30, [1, 30], [2]],
+    [[[1, 10], [2, 12]], 30, null, [1, 2]],
+  ];
+  for (const [windows, bound, window, undecodable] of cases) {
+    const best = sweep.bestOf(windows, [[39, 60], [40, 55], [41, 58]], bound);
+    assert.deepEqual(best, { window, undecodable, size: [40, 55] }, JSON.stringify(windows));
+  }
+});

@@ -26,35 +26,42 @@ const MISSING_NAME = "no-such-text";
 const CODED_NAME = "coded";
 const SHORT_TEXT_NOTE = "the text is shorter than the window";
 
-export class SweepError extends Error {}
+// message is for tools/sweep, shown (in Russian) for the page.
+export class SweepError extends Error {
+  constructor(message, shown = message) {
+    super(message);
+    this.shown = shown;
+  }
+}
 
 // A run: the program, its parameter (null for the three single runs), the
 // answers typed, and the figures read from its output as
-// [name, the text printed before the number, which occurrence of it].
-function job(program, parameter, answers, figures, label, section = null) {
-  return { program, parameter, answers, figures, label, section };
+// [name, the text printed before the number, which occurrence of it];
+// label names it for tools/sweep, caption for the page ("окно 50").
+function job(program, parameter, answers, figures, label, caption, section = null) {
+  return { program, parameter, answers, figures, label, caption, section };
 }
 
 export function singleJobs() {
   const { fileEntropy, sourceEntropy, meanCodeLength, outputEntropy, huffmanRatio } = FIGURE_LABELS;
   return [
     job("entropy_meter", null, [TEXT_NAME],
-      [["source_entropy", fileEntropy, 0], ["pair_entropy", fileEntropy, 1]], "entropy_meter"),
+      [["source_entropy", fileEntropy, 0], ["pair_entropy", fileEntropy, 1]], "entropy_meter", "entropy_meter"),
     job("huffman_coder", null, [TEXT_NAME, CODED_NAME],
       [["source_entropy", sourceEntropy, 0], ["mean_code_length", meanCodeLength, 0],
         ["output_entropy", outputEntropy, 0], ["compression_ratio", huffmanRatio, 0]],
-      "huffman_coder"),
+      "huffman_coder", "huffman_coder"),
     job("shannon_fano", null, [TEXT_NAME],
       [["source_entropy", sourceEntropy, 0], ["shannon_mean_length", meanCodeLength, 0],
         ["fano_mean_length", meanCodeLength, 1]],
-      "shannon_fano"),
+      "shannon_fano", "shannon_fano"),
   ];
 }
 
 export function sweptJobs(language) {
   const windows = WINDOW_LENGTHS.map((length) => job("window_coder", length,
     [TEXT_NAME, CODED_NAME, String(length)], [["compression_ratio", FIGURE_LABELS.windowRatio, 0]],
-    `window_coder with window length ${length}`));
+    `window_coder with window length ${length}`, `окно ${length}`));
   // The dictionary coder asks for its three texts in turn: the text is typed
   // for the chosen language and a name that no file has for the others, and
   // only the chosen language's part of its output is read.
@@ -69,7 +76,7 @@ export function sweptJobs(language) {
     }
     sizes.push(job("dictionary_coder", size, answers,
       [[language + "_compression_ratio", FIGURE_LABELS.dictionaryRatio, 0]],
-      `dictionary_coder (${language}) with dictionary size ${size}`, { start, ends }));
+      `dictionary_coder (${language}) with dictionary size ${size}`, `словарь ${size}`, { start, ends }));
   }
   return [...windows, ...sizes];
 }
@@ -102,10 +109,14 @@ export function readFigures(job, output) {
     const found = [...text.matchAll(new RegExp(escapeRegExp(prefix) + " *(-?[0-9]+\\.[0-9]+)", "g"))];
     if (found.length <= occurrence) {
       const stop = Object.values(STOP_LINES).find((line) => text.includes(line));
-      if (stop) throw new SweepError(`${job.label} stopped early: "${stop}"`);
+      if (stop) {
+        throw new SweepError(`${job.label} stopped early: "${stop}"`,
+          `${job.caption}: программа остановилась: «${stop}»`);
+      }
       const shown = new RegExp(escapeRegExp(prefix) + "[^\\n]*").exec(text);
       throw new SweepError(`${job.label} printed no "${prefix}" with a number` +
-        (shown ? `: it printed "${shown[0]}"` : ""));
+        (shown ? `: it printed "${shown[0]}"` : ""),
+        `${job.caption}: программа не напечатала «${prefix}» с числом` + (shown ? `, а напечатала «${shown[0]}»` : ""));
     }
     figures[name] = found[occurrence][1];
   }
@@ -185,8 +196,10 @@ async function runJob(current, run) {
   const done = await run(current.program, jobInput(current), current);
   if (done.status !== 0) {
     const how = done.signal ? `was killed by signal ${done.signal}` : `ended with exit status ${done.status}`;
+    const shown = done.signal ? `снята сигналом ${done.signal}` : `завершилась с кодом выхода ${done.status}`;
     const report = (done.stderr || "").trim();
-    throw new SweepError(`${current.label} ${how}` + (report ? `: ${report}` : ""));
+    throw new SweepError(`${current.label} ${how}` + (report ? `: ${report}` : ""),
+      `${current.caption}: программа ${shown}` + (report ? `: ${report}` : ""));
   }
   const note = done.stdout.includes(SHORT_TEXT_LINE) ? SHORT_TEXT_NOTE : "";
   return { job: current, figures: readFigures(current, done.stdout), note };
@@ -202,7 +215,7 @@ async function runAll(list, { jobs, run, cancelled, onDone }) {
     while (next < list.length && !failed) {
       if (cancelled()) {
         failed = true;
-        throw new SweepError("cancelled");
+        throw new SweepError("cancelled", "Отменено.");
       }
       const at = next++;
       try {
@@ -220,20 +233,21 @@ async function runAll(list, { jobs, run, cancelled, onDone }) {
 
 // Runs the whole sweep on text (its CP866 bytes). run(program, stdin, job)
 // returns a promise of { status, stdout, stderr?, signal? } (decoded from
-// CP866); onProgress(done, total, label) follows it; cancelled() true stops
+// CP866); onProgress(done, total, label, caption) follows it; cancelled() true stops
 // it with a SweepError; jobs runs may be under way at once.
 //
 // The result: the CSV's rows and text; the points of both plots; their
 // reference lines (the static Huffman code and the entropy bound, with whose
-// figures they are); the dictionary's marks; and the summary's figures.
+// figures they are); the dictionary's marks; the summary's figures; and the
+// best of each coder (best).
 export async function runSweep({ text, language = "english", run, onProgress = () => {},
   cancelled = () => false, jobs = 1 }) {
-  if (!(language in LANGUAGES)) throw new SweepError(`no language ${language}`);
+  if (!(language in LANGUAGES)) throw new SweepError(`no language ${language}`, `нет алфавита ${language}`);
   const single = singleJobs();
   const swept = sweptJobs(language);
   const total = single.length + swept.length;
   let done = 0;
-  const options = { jobs, run, cancelled, onDone: (current) => onProgress(++done, total, current.label) };
+  const options = { jobs, run, cancelled, onDone: (current) => onProgress(++done, total, current.label, current.caption) };
   // The three single runs come first: a text they cannot handle (no
   // symbols, one symbol) stops the sweep before its hundreds of runs.
   const results = [...await runAll(single, options), ...await runAll(swept, options)];
@@ -267,16 +281,33 @@ export async function runSweep({ text, language = "english", run, onProgress = (
   }
   const points = (program, figure) => results.filter((r) => r.job.program === program)
     .map((r) => [r.job.parameter, Number(r.figures[figure])]);
+  const windows = points("window_coder", "compression_ratio");
+  const sizes = points("dictionary_coder", language + "_compression_ratio");
   return {
     language,
     rows,
     csv: toCsv(rows),
     runs: total,
     printed: by,
-    windows: points("window_coder", "compression_ratio"),
-    sizes: points("dictionary_coder", language + "_compression_ratio"),
+    windows,
+    sizes,
     references: { windows: programs, dictionary },
+    best: bestOf(windows, sizes, bound),
     marks: codeLengthMarks(LANGUAGES[language] + 1, LARGEST_DICTIONARY),
+  };
+}
+
+// The lowest ratio of each coder, [parameter, ratio]. A window whose ratio
+// is below the entropy bound gives a code that cannot be decoded (its escape
+// word does not say which symbol it stands for), so it is never the best:
+// undecodable lists those windows, and window is null when no window is left.
+export function bestOf(windows, sizes, bound) {
+  const lowest = (points) => (points.length === 0 ? null
+    : points.reduce((low, point) => (point[1] < low[1] ? point : low)));
+  return {
+    window: lowest(windows.filter(([, ratio]) => ratio >= bound)),
+    undecodable: windows.filter(([, ratio]) => ratio < bound).map(([length]) => length),
+    size: lowest(sizes),
   };
 }
 

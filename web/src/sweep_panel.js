@@ -4,7 +4,8 @@
 // that sweep.js describes for tools/sweep too (the static Huffman code
 // dashed, the entropy bound dotted with the region below it shaded, the
 // dictionary's longer words marked), and its figures offered as CSV.
-import { runSweep, plotsOf, LANGUAGES, LANGUAGE_CAPTIONS, SweepError } from "./sweep.js";
+import { runSweep, plotsOf, windowLengthsText, LANGUAGES, LANGUAGE_CAPTIONS, SweepError } from "./sweep.js";
+import { captionRows } from "./caption_rows.js";
 
 function element(tag, properties = {}, ...children) {
   const made = Object.assign(document.createElement(tag), properties);
@@ -27,13 +28,19 @@ function referencePlugin(bound, marks) {
         ctx.strokeStyle = "#bfbfbf";
         ctx.fillStyle = "#666";
         ctx.font = `${Math.round(11 * devicePixelRatio)}px sans-serif`;
-        for (const [x, caption] of marks) {
+        // On a narrow plot the marks stand close: a caption that would run
+        // into the one before goes a row lower.
+        const placed = marks.map(([x, caption]) => {
           const at = plot.valToPos(x, "x", true);
+          return { at, caption, left: at + 4 * devicePixelRatio, width: ctx.measureText(caption).width };
+        });
+        const rows = captionRows(placed, 6 * devicePixelRatio);
+        for (const [index, { at, caption, left }] of placed.entries()) {
           ctx.beginPath();
           ctx.moveTo(at, bbox.top);
           ctx.lineTo(at, bbox.top + bbox.height);
           ctx.stroke();
-          ctx.fillText(caption, at + 4, bbox.top + 14 * devicePixelRatio);
+          ctx.fillText(caption, left, bbox.top + (14 + 13 * rows[index]) * devicePixelRatio);
         }
         ctx.restore();
       }],
@@ -75,6 +82,17 @@ function plot(uPlot, target, { title, xLabel, shortYLabel, series, points, refer
   return new uPlot(options, data, target);
 }
 
+// The sweep's outcome in a line: the best window among those whose code can
+// be decoded (and which were left out, and why), and the best dictionary.
+function summary({ window, undecodable, size }) {
+  const windowText = window === null ? "ни одно окно не дало декодируемого кода"
+    : `лучшее окно ${window[0]} (${window[1].toFixed(2)} %)`;
+  const leftOut = undecodable.length === 0 ? ""
+    : ` Окна ${windowLengthsText(undecodable)} не в счёт: их сжатие ниже энтропийной границы, ` +
+      "такой код не декодируется (слово выхода не говорит, какой это символ).";
+  return `Готово: ${windowText}, лучший словарь ${size[0]} (${size[1].toFixed(2)} %).${leftOut}`;
+}
+
 // texts() lists the folder's text names; readText(name) gives its bytes;
 // checkText(name, bytes) gives { inForm, report }, prepare_text --check's;
 // runProgram(program, stdin, files) runs a module over a folder (a Map of
@@ -97,7 +115,7 @@ export function mountSweepPanel(container, { texts, readText, checkText, runProg
   container.replaceChildren(
     element("h2", { textContent: "Исследование параметров" }),
     element("p", { textContent: "window_coder для длин окна 1..50 и dictionary_coder для размеров " +
-      "словаря от размера алфавита + 1 до 256 на тексте из папки, как tools/sweep." }),
+      "словаря от размера алфавита + 1 до 256 на тексте из папки." }),
     element("label", {}, "Текст: ", textChoice), " ",
     element("label", {}, "Алфавит словаря: ", languageChoice), " ",
     start, " ", cancel, element("div", {}, element("label", {}, "Ход исследования: ", progress)), status, csvLink, windowChart, dictionaryChart);
@@ -145,31 +163,34 @@ export function mountSweepPanel(container, { texts, readText, checkText, runProg
     progress.value = 0;
     status.textContent = "Запуск программ…";
     try {
-      const [uPlotModule, result] = await Promise.all([import(uPlotUrl), runSweep({
+      // The plots' library first: a sweep that could not be drawn is not run.
+      let uPlot;
+      try {
+        uPlot = (await import(uPlotUrl)).default;
+      } catch {
+        throw new SweepError("uPlot did not load", "Не загрузилась библиотека графиков uPlot: " +
+          "проверьте связь с сайтом и обновите страницу.");
+      }
+      const result = await runSweep({
         text,
         language,
         run: (program, stdin) => runProgram(program, stdin, new Map([["text.txt", text]])),
-        onProgress: (done, total, label) => {
+        onProgress: (done, total, label, caption) => {
           progress.value = done / total;
-          status.textContent = `${done} из ${total}: ${label}`;
+          status.textContent = `${done} из ${total}: ${caption}`;
         },
         cancelled: () => cancelled,
-      })]);
-      const uPlot = uPlotModule.default;
+      });
       const described = plotsOf(result, name);
       plots.push(plot(uPlot, windowChart, described.window));
       plots.push(plot(uPlot, dictionaryChart, described.dictionary));
       csvLink.href = URL.createObjectURL(new Blob([result.csv], { type: "text/csv" }));
       csvLink.hidden = false;
       csvLink.dataset.csv = result.csv;
-      const best = (points) => points.reduce((low, point) => (point[1] < low[1] ? point : low));
-      const [window, windowRatio] = best(result.windows);
-      const [size, sizeRatio] = best(result.sizes);
-      status.textContent = `Готово: лучшее окно ${window} (${windowRatio.toFixed(2)} %), ` +
-        `лучший словарь ${size} (${sizeRatio.toFixed(2)} %).`;
+      status.textContent = summary(result.best);
     } catch (error) {
       if (!(error instanceof SweepError)) status.textContent = "Ошибка: " + (error.message || error);
-      else status.textContent = error.message === "cancelled" ? "Отменено." : "Остановлено: " + error.message;
+      else status.textContent = error.message === "cancelled" ? error.shown : "Остановлено: " + error.shown;
     } finally {
       start.disabled = false;
       cancel.disabled = true;

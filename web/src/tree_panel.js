@@ -30,9 +30,18 @@ export function mountTreePanel(container, { layoutUrl }) {
   heading.textContent = "Дерево кода";
   const note = document.createElement("p");
   note.className = "tree-note";
+  // A wide tree (a thousand pixels and more) is fitted to the panel's width
+  // at first, so that the whole of it is seen; the zoom shows it at its own
+  // size, scrolling sideways inside its figure.
+  const zoom = document.createElement("input");
+  zoom.type = "checkbox";
+  zoom.className = "tree-zoom";
+  const zoomLabel = document.createElement("label");
+  zoomLabel.append(zoom, " Крупно: дерево в натуральную величину, с прокруткой вбок");
   const trees = document.createElement("div");
-  trees.className = "trees";
-  container.append(heading, note, trees);
+  trees.className = "trees fit";
+  zoom.addEventListener("change", () => trees.classList.toggle("fit", !zoom.checked));
+  container.append(heading, note, zoomLabel, trees);
 
   let shown = 0;
   return {
@@ -60,7 +69,8 @@ export function mountTreePanel(container, { layoutUrl }) {
       try {
         d3 = await loadLayout(layoutUrl);
       } catch (error) {
-        note.textContent = "d3-hierarchy не загрузился: " + error.message;
+        note.textContent = "Не загрузилась библиотека d3-hierarchy, дерево не нарисовать: " +
+          "проверьте связь с сайтом и обновите страницу.";
         return;
       }
       if (run !== shown) return;
