@@ -4,7 +4,7 @@
 // page's terminal, folder and runs, not copies.
 //   kit.ready      the samples are in the folder and Start works
 //   kit.lastRun    the record of the last run that ended (page.js's "run-ended")
-//   kit.treesDrawn the promise of that run's code trees
+//   kit.treesDrawn the promise of that run's code trees (null when it has none)
 //   kit.console    the running program's console input: running, waiting
 //                  (a read waits for an answer) and waits (how many reads of
 //                  this run have waited); type(data) types into the terminal

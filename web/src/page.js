@@ -57,7 +57,7 @@ folder.onChange(() => {
 
 // "run-ended" tells of every run's end, with { program, status, error,
 // stdout, stderr, typed, trees }: trees is the promise of the code trees'
-// drawing.
+// drawing, null when the run has none to draw.
 const events = new EventTarget();
 
 // Only prepare_text takes arguments (SOURCE [TARGET] and options); the five
@@ -84,7 +84,7 @@ function drawTrees(run) {
   const thisRun = ++runsEnded;
   if (!TREE_PROGRAMS.includes(run.program) || run.status !== 0) {
     trees.clear();
-    return Promise.resolve();
+    return null;
   }
   // The first answer is the text's name, to which the program appends .txt.
   const caption = run.typed.length > 0 ? run.typed[0] + ".txt" : "";
