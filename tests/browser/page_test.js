@@ -881,6 +881,18 @@ function tests(context) {
       assert.ok(layout.nameLines > 1 && layout.cellInView, "the long name does not wrap on the screen");
       fs.mkdirSync(ARTIFACTS, { recursive: true });
       await page.screenshot({ path: path.join(ARTIFACTS, "phone_390x844_report.png"), fullPage: true });
+      // The sweep's plots on the narrowest phone: within the screen.
+      await page.setViewport({ width: 360, height: 740 });
+      await page.select(".sweep-text", "english.txt");
+      await page.click(".sweep-start");
+      await page.waitForFunction(() => !document.querySelector(".sweep-csv").hidden, { ...kPolling, timeout: 300000 });
+      const plots = await page.evaluate(() => ({
+        viewport: document.documentElement.clientWidth, page: document.documentElement.scrollWidth,
+        rights: Array.from(document.querySelectorAll(".sweep-chart canvas"), (c) => c.getBoundingClientRect().right) }));
+      assert.strictEqual(plots.rights.length, 2);
+      assert.ok(plots.page <= plots.viewport && plots.rights.every((right) => right <= plots.viewport + 0.5),
+                "the plots stick out of a 360 px screen: " + JSON.stringify(plots));
+      await (await page.$("#sweep")).screenshot({ path: path.join(ARTIFACTS, "phone_360x740_sweep.png") });
     } finally {
       await page.close();
     }

@@ -71,7 +71,8 @@ function plot(uPlot, target, { title, xLabel, shortYLabel, series, points, refer
   }
   const options = {
     title,
-    width: Math.min(900, Math.max(360, target.clientWidth || 900)),
+    // As wide as the panel, down to a phone's (a 360 px screen leaves 344).
+    width: Math.min(900, Math.max(280, target.clientWidth || 900)),
     height: 460,
     scales: { x: { time: false } },
     axes: [{ label: xLabel }, { label: shortYLabel, size: 60 }],
