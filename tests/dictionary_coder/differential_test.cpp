@@ -145,5 +145,35 @@ TEST(DictionaryCoder, FastCoderCodesExactlyAsTheReference) {
   }
 }
 
+// Line ends where the reader's buffer of 64 KiB ends and the next begins:
+// the coder reads the text a buffer at a time, and a carriage return at the
+// end of one with its line feed at the start of the next is one line end.
+TEST(DictionaryCoder, LineEndsAcrossTheReadersBufferCodeAsTheReference) {
+  const struct {
+    const char* name;
+    const char* tail;  // what follows the first `at` bytes
+  } cases[] = {
+      {"CR LF", "\r\nAB\r\nC"},
+      {"CR alone", "\rAB"},
+      {"CR then the end of the text", "\r\x1A\nAB"},
+      {"a bare LF", "\nAB"},
+      {"CR CR LF", "\r\r\nAB"},
+  };
+  FastCoder fast;
+  std::mt19937 random(27);
+  std::string body;
+  for (int k = 0; k < (1 << 17); ++k) body += "AB .a,"[random() % 6];
+  for (const auto& c : cases) {
+    for (const std::size_t at : {65534, 65535, 65536, 131071}) {
+      const std::string text = body.substr(0, at) + c.tail;
+      const CodedText want = reference_code(text, TextLanguage::english, 100);
+      const CodedText got = fast.code(text, TextLanguage::english, 100);
+      EXPECT_TRUE(got.file == want.file && got.characters_read == want.characters_read &&
+                  got.bits_written == want.bits_written)
+          << c.name << " after " << at << " bytes";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dictionary_coder
