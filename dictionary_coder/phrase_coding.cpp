@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <string>
 
 #include "phrase_trie.h"
 #include "runtime/output_cursor.h"
@@ -71,9 +72,47 @@ void copy_phrases(const PhraseTrie<RowWidth>& trie, Dictionary& dictionary, int 
   }
 }
 
-template <int RowWidth>
+// The program records nothing: its calls are empty and compiled away.
+struct NoSteps {
+  static constexpr bool kRecords = false;
+  template <typename Trie>
+  void phrase(const Trie&, const Dictionary&, unsigned, unsigned, int) {}
+};
+
+// Records each phrase for PhraseSteps, reading the tree before the store.
+struct RecordSteps {
+  static constexpr bool kRecords = true;
+  PhraseSteps& steps;
+
+  template <typename Trie>
+  static std::string phrase_of(const Trie& trie, const Dictionary& dictionary, unsigned node) {
+    std::string chars(static_cast<std::size_t>(node == 0 ? 0 : trie.length(node)), '\0');
+    for (std::size_t k = chars.size(); k-- > 0; node = trie.parent(node)) {
+      chars[k] = static_cast<char>(dictionary.entry[trie.column(node) + 1].phrase.data()[0]);
+    }
+    return chars;
+  }
+
+  // The phrase of `found` is written; slot (0 at the end of the text) takes
+  // it with the character of `column`.
+  template <typename Trie>
+  void phrase(const Trie& trie, const Dictionary& dictionary, unsigned found, unsigned column, int slot) {
+    PhraseSteps::Phrase& step = steps.phrases.emplace_back();
+    step.entry = trie.holder(found);
+    step.phrase = phrase_of(trie, dictionary, found);
+    step.word = std::string(dictionary.entry[step.entry].code_word.view());
+    step.slot = slot;
+    if (slot == 0) return;
+    step.stored = step.phrase.substr(0, kPhraseCapacity - 1) +
+                  static_cast<char>(dictionary.entry[column + 1].phrase.data()[0]);
+    if (step.phrase.size() == kPhraseCapacity) step.stored = step.phrase;
+    step.replaced = phrase_of(trie, dictionary, trie.node_of(slot));
+  }
+};
+
+template <int RowWidth, typename Steps>
 CodingTotals code_text_in_rows(runtime::TextReader& input, runtime::TextWriter& output, Dictionary& dictionary,
-                               const AlphabetSet& alphabet, int alphabet_size, int dictionary_size) {
+                               const AlphabetSet& alphabet, int alphabet_size, int dictionary_size, Steps steps) {
   // The symbol (alphabet entry - 1) of every character of the alphabet.
   unsigned char symbol_of[256] = {};
   for (int k = 1; k <= alphabet_size; ++k) symbol_of[dictionary.entry[k].phrase.data()[0]] = static_cast<unsigned char>(k - 1);
@@ -159,6 +198,7 @@ CodingTotals code_text_in_rows(runtime::TextReader& input, runtime::TextWriter& 
           line_read = bytes_read - (end - (p + 1));
           continue;
         }
+        if constexpr (Steps::kRecords) steps.phrase(trie, dictionary, found, column, *slot);
         std::memcpy(cursor, &words.digits[trie.holder(found)], sizeof(std::uint64_t));
         cursor += digits;
         trie.store(*slot, found, column, alphabet_size + 1, dictionary_size, free);
@@ -176,6 +216,7 @@ CodingTotals code_text_in_rows(runtime::TextReader& input, runtime::TextWriter& 
     ++line_ends;
   }
   if (found != PhraseTrie<RowWidth>::kStart) {
+    if constexpr (Steps::kRecords) steps.phrase(trie, dictionary, found, 0, 0);
     std::memcpy(cursor, &words.digits[trie.holder(found)], sizeof(std::uint64_t));
     cursor += digits;
   }
@@ -197,9 +238,21 @@ static_assert(kWideRows > kMaxAlphabet);
 CodingTotals code_text(runtime::TextReader& input, runtime::TextWriter& output, Dictionary& dictionary,
                        const AlphabetSet& alphabet, int alphabet_size, int dictionary_size) {
   if (alphabet_size < kNarrowRows) {
-    return code_text_in_rows<kNarrowRows>(input, output, dictionary, alphabet, alphabet_size, dictionary_size);
+    return code_text_in_rows<kNarrowRows>(input, output, dictionary, alphabet, alphabet_size, dictionary_size,
+                                          NoSteps{});
   }
-  return code_text_in_rows<kWideRows>(input, output, dictionary, alphabet, alphabet_size, dictionary_size);
+  return code_text_in_rows<kWideRows>(input, output, dictionary, alphabet, alphabet_size, dictionary_size, NoSteps{});
+}
+
+CodingTotals code_text_recorded(runtime::TextReader& input, runtime::TextWriter& output, Dictionary& dictionary,
+                                const AlphabetSet& alphabet, int alphabet_size, int dictionary_size,
+                                PhraseSteps& steps) {
+  if (alphabet_size < kNarrowRows) {
+    return code_text_in_rows<kNarrowRows>(input, output, dictionary, alphabet, alphabet_size, dictionary_size,
+                                          RecordSteps{steps});
+  }
+  return code_text_in_rows<kWideRows>(input, output, dictionary, alphabet, alphabet_size, dictionary_size,
+                                      RecordSteps{steps});
 }
 
 }  // namespace dictionary_coder

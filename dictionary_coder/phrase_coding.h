@@ -1,6 +1,8 @@
 #pragma once
 // The coding of one text with the adaptive dictionary.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "dictionary.h"
 #include "runtime/dos_text.h"
@@ -48,5 +50,24 @@ struct ReplacementSlot {
 // code word follows with no line end after it.
 CodingTotals code_text(runtime::TextReader& input, runtime::TextWriter& output, Dictionary& dictionary,
                        const AlphabetSet& alphabet, int alphabet_size, int dictionary_size);
+
+// What code_text does phrase by phrase, for showing it step by step.
+struct PhraseSteps {
+  struct Phrase {
+    int entry;             // the entry of the longest phrase found (the highest holding it)
+    std::string phrase;    // that phrase
+    std::string word;      // its code word, written
+    int slot;              // the entry that took the phrase that did not fit; 0 at the end of the text
+    std::string stored;    // the phrase it took (the found one and the next character, cut to 120)
+    std::string replaced;  // the phrase it held before, empty while it was free
+  };
+  std::vector<Phrase> phrases;
+};
+
+// code_text with each phrase recorded in `steps`: the same coding, built
+// apart from the program's so that the program's loop records nothing.
+CodingTotals code_text_recorded(runtime::TextReader& input, runtime::TextWriter& output, Dictionary& dictionary,
+                                const AlphabetSet& alphabet, int alphabet_size, int dictionary_size,
+                                PhraseSteps& steps);
 
 }  // namespace dictionary_coder

@@ -13,8 +13,19 @@ struct Named {
   std::string_view name;
   Method method;
 };
-constexpr Named kMethods[] = {
-    {"huffman", Method::huffman}, {"shannon", Method::shannon}, {"fano", Method::fano}, {"entropy", Method::entropy}};
+constexpr Named kMethods[] = {{"huffman", Method::huffman},
+                               {"shannon", Method::shannon},
+                               {"fano", Method::fano},
+                               {"entropy", Method::entropy},
+                               {"dictionary", Method::dictionary}};
+
+struct NamedLanguage {
+  std::string_view name;
+  dictionary_coder::TextLanguage language;
+};
+constexpr NamedLanguage kLanguages[] = {{"english", dictionary_coder::TextLanguage::english},
+                                        {"russian", dictionary_coder::TextLanguage::russian},
+                                        {"c", dictionary_coder::TextLanguage::c_language}};
 
 // The census, entropy and sort that huffman_coder and shannon_fano start
 // with; false when the program stops there.
@@ -91,7 +102,52 @@ void trace_entropy(std::string_view name, Trace& trace) {
   trace.pair_entropy = entropy_meter::text_entropy(counts, entropy_meter::EntropyMode::symbol_pairs, &trace.pairs);
 }
 
+// dictionary_coder's run of one language, its checks in its order, coding
+// into a file that is discarded.
+void trace_dictionary(std::string_view name, Trace& trace) {
+  static dictionary_coder::Dictionary dictionary;
+  static dictionary_coder::AlphabetSet alphabet;
+  runtime::TextReader input;
+  if (!input.open(runtime::text_file_path(name))) {
+    trace.stop = Stop::file_not_found;
+    return;
+  }
+  trace.alphabet_size = dictionary_coder::alphabet_size(trace.run.language);
+  if (trace.run.size > dictionary_coder::kDictionaryCapacity) {
+    trace.stop = Stop::size_too_large;
+    return;
+  }
+  if (trace.run.size <= trace.alphabet_size) {
+    trace.stop = Stop::size_too_small;
+    return;
+  }
+  const int size = static_cast<int>(trace.run.size);
+  dictionary_coder::prepare_dictionary(dictionary, alphabet, trace.run.language, size);
+  runtime::TextWriter output;
+  output.create(std::string(name) + ".trace_steps");
+  trace.totals = dictionary_coder::code_text_recorded(input, output, dictionary, alphabet, trace.alphabet_size, size,
+                                                      trace.phrases);
+  output.discard();
+  input.close();
+  trace.total_count = trace.totals.characters_read;
+  if (trace.totals.characters_read == 0) trace.stop = Stop::no_characters;
+}
+
 }  // namespace
+
+std::optional<dictionary_coder::TextLanguage> language_named(std::string_view name) {
+  for (const NamedLanguage& named : kLanguages) {
+    if (named.name == name) return named.language;
+  }
+  return std::nullopt;
+}
+
+std::string_view language_name(dictionary_coder::TextLanguage language) {
+  for (const NamedLanguage& named : kLanguages) {
+    if (named.language == language) return named.name;
+  }
+  return {};
+}
 
 std::optional<Method> method_named(std::string_view name) {
   for (const Named& named : kMethods) {
@@ -131,9 +187,10 @@ HuffmanForest huffman_forest(const std::vector<SortedRow>& sorted, const coding_
   return forest;
 }
 
-Trace trace_construction(Method method, std::string_view name) {
+Trace trace_construction(Method method, std::string_view name, const DictionaryRun& run) {
   Trace trace{};
   trace.method = method;
+  trace.run = run;
   switch (method) {
     case Method::huffman:
       trace_huffman(name, trace);
@@ -144,6 +201,9 @@ Trace trace_construction(Method method, std::string_view name) {
       break;
     case Method::entropy:
       trace_entropy(name, trace);
+      break;
+    case Method::dictionary:
+      trace_dictionary(name, trace);
       break;
   }
   return trace;

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "coding_core/huffman.h"
+#include "dictionary.h"
 #include "measure_entropy.h"
+#include "phrase_coding.h"
 #include "runtime/real.h"
 #include "shannon_fano.h"
 
@@ -18,14 +20,24 @@ namespace trace_steps {
 
 using runtime::Real;
 
-enum class Method : std::uint8_t { huffman, shannon, fano, entropy };
+enum class Method : std::uint8_t { huffman, shannon, fano, entropy, dictionary };
 
-// The method of its name ("huffman", "shannon", "fano", "entropy").
+// The method of its name ("huffman", "shannon", "fano", "entropy", "dictionary").
 std::optional<Method> method_named(std::string_view name);
 std::string_view method_name(Method method);
 
 // Why a program stops before it codes, with one message.
-enum class Stop : std::uint8_t { none, file_not_found, no_characters, one_symbol };
+enum class Stop : std::uint8_t { none, file_not_found, no_characters, one_symbol, size_too_large, size_too_small };
+
+// The language of a dictionary_coder run ("english", "russian", "c").
+std::optional<dictionary_coder::TextLanguage> language_named(std::string_view name);
+std::string_view language_name(dictionary_coder::TextLanguage language);
+
+// What dictionary_coder asks for besides the text.
+struct DictionaryRun {
+  dictionary_coder::TextLanguage language = dictionary_coder::TextLanguage::english;
+  std::int64_t size = 0;
+};
 
 // One row of the sorted table, as the construction starts from it.
 struct SortedRow {
@@ -70,10 +82,16 @@ struct Trace {
   entropy_meter::EntropySteps pairs;
   Real single_entropy;
   Real pair_entropy;
+  // The dictionary coder.
+  DictionaryRun run;
+  int alphabet_size = 0;
+  dictionary_coder::PhraseSteps phrases;
+  dictionary_coder::CodingTotals totals;
 };
 
-// Traces `method` on the file named by `name` followed by ".txt".
-Trace trace_construction(Method method, std::string_view name);
+// Traces `method` on the file named by `name` followed by ".txt" (for the
+// dictionary coder with `run`'s language and size).
+Trace trace_construction(Method method, std::string_view name, const DictionaryRun& run = {});
 
 // The forest of Huffman's steps over the sorted rows.
 HuffmanForest huffman_forest(const std::vector<SortedRow>& sorted, const coding_core::HuffmanSteps& steps);

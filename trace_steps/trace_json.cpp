@@ -87,6 +87,10 @@ std::string_view stop_name(Stop stop) {
       return "no_characters";
     case Stop::one_symbol:
       return "one_symbol";
+    case Stop::size_too_large:
+      return "size_too_large";
+    case Stop::size_too_small:
+      return "size_too_small";
     case Stop::none:
       break;
   }
@@ -329,6 +333,49 @@ void write_entropy_sum(Json& json, std::string_view name, entropy_meter::Entropy
   json.close('}');
 }
 
+// The phrases of a dictionary run; a long text's are given up to
+// kShownPhrases, with the totals of the whole.
+constexpr std::size_t kShownPhrases = 5000;
+
+void write_dictionary(Json& json, const Trace& trace) {
+  json.key("language");
+  json.string(language_name(trace.run.language));
+  json.key("size");
+  json.integer(trace.run.size);
+  json.key("alphabet_size");
+  json.integer(trace.alphabet_size);
+  if (trace.stop != Stop::none) return;
+  json.key("bits");
+  json.integer(trace.totals.bits_written);
+  // Printed straight from the quotient, as the program prints it.
+  json.key("ratio");
+  json.string(runtime::fixed_notation(static_cast<long double>(trace.totals.bits_written) /
+                                          static_cast<long double>(trace.totals.characters_read) / 8 * 100,
+                                      2));
+  json.key("phrase_count");
+  json.integer(static_cast<long long>(trace.phrases.phrases.size()));
+  json.key("phrases");
+  json.open('[');
+  for (std::size_t k = 0; k < trace.phrases.phrases.size() && k < kShownPhrases; ++k) {
+    const dictionary_coder::PhraseSteps::Phrase& phrase = trace.phrases.phrases[k];
+    json.open('{');
+    json.key("entry");
+    json.integer(phrase.entry);
+    json.key("phrase");
+    json.string(phrase.phrase);
+    json.key("word");
+    json.string(phrase.word);
+    json.key("slot");
+    json.integer(phrase.slot);
+    json.key("stored");
+    json.string(phrase.stored);
+    json.key("replaced");
+    json.string(phrase.replaced);
+    json.close('}');
+  }
+  json.close(']');
+}
+
 }  // namespace
 
 std::string trace_json(const Trace& trace) {
@@ -344,7 +391,9 @@ std::string trace_json(const Trace& trace) {
   }
   json.key("total");
   json.integer(trace.total_count);
-  if (trace.method == Method::entropy) {
+  if (trace.method == Method::dictionary) {
+    write_dictionary(json, trace);
+  } else if (trace.method == Method::entropy) {
     if (trace.stop == Stop::none) {
       write_entropy_sum(json, "single", entropy_meter::EntropyMode::single_symbols, trace.single, trace.single_entropy);
       write_entropy_sum(json, "pairs", entropy_meter::EntropyMode::symbol_pairs, trace.pairs, trace.pair_entropy);

@@ -288,3 +288,62 @@ TEST(Trace, StopsWhereTheProgramsStop) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dictionary coder's trace ends where the program ends: the words of its
+// phrases, in order, are the coded file's, and its ratio the printed one.
+TEST(Trace, DictionaryPhrasesAreTheCodedFile) {
+  using dictionary_coder::TextLanguage;
+  const struct {
+    TextLanguage language;
+    const char* answer_order;  // which of the three runs codes the text
+    const char* output;
+    const char* sample;
+  } languages[] = {{TextLanguage::english, "xoo", "angl.txt", "english"},
+                   {TextLanguage::russian, "oxo", "russ.txt", "russian"},
+                   {TextLanguage::c_language, "oox", "yazikC.txt", "program"}};
+  for (const auto& language : languages) {
+    const std::string text = test_support::read_file(std::string(SAMPLES_DIR) + "/" + language.sample + ".txt");
+    const int alphabet = dictionary_coder::alphabet_size(language.language);
+    // The smallest dictionaries fill at once and put the replacement walk to work.
+    for (const int size : {alphabet + 1, alphabet + 2, 100, 256}) {
+      std::string input;
+      for (const char* run = language.answer_order; *run; ++run) {
+        input += *run == 'x' ? "text\n" + std::to_string(size) + "\n" : std::string("none\n");
+      }
+      test_support::RunOptions options;
+      options.files = {{"text.txt", text}};
+      options.input = input + "\n";
+      const test_support::ProgramRun run = test_support::run_program(test_support::program_path("dictionary_coder"), options);
+      const std::string what = std::string(language.sample) + " size " + std::to_string(size);
+      const std::string folder = test_support::make_temp_folder();
+      test_support::write_file(folder + "/text.txt", text);
+      const Trace trace = trace_steps::trace_construction(Method::dictionary, folder + "/text", {language.language, size});
+      test_support::remove_tree(folder);
+      ASSERT_EQ(trace.stop, Stop::none) << what;
+      std::string words;
+      for (const auto& phrase : trace.phrases.phrases) words += phrase.word;
+      std::string coded;
+      for (const std::string& line : test_support::split(run.files.at(language.output), "\r\n")) coded += line;
+      EXPECT_EQ(words, coded) << what;
+      const std::string ratio = fixed_notation(static_cast<long double>(trace.totals.bits_written) /
+                                                   static_cast<long double>(trace.totals.characters_read) / 8 * 100,
+                                               2);
+      EXPECT_NE(run.out.find(to_cp866("Коэффициент сжатия данных=") + runtime::string_field(ratio, 10) + "%"),
+                std::string::npos)
+          << what;
+      // Every phrase but the last is stored, and once the free entries are
+      // taken every store replaces a phrase.
+      const std::size_t learnt = static_cast<std::size_t>(size - alphabet);
+      for (std::size_t k = 0; k + 1 < trace.phrases.phrases.size(); ++k) {
+        const auto& phrase = trace.phrases.phrases[k];
+        EXPECT_GT(phrase.slot, alphabet) << what << " phrase " << k;
+        EXPECT_EQ(phrase.replaced.empty(), k < learnt) << what << " phrase " << k;
+      }
+      EXPECT_EQ(trace.phrases.phrases.back().slot, 0) << what;
+    }
+  }
+}
+
+}  // namespace
