@@ -2,8 +2,9 @@
 // run through scripts/run-wasm: on the samples and on texts of equal counts
 // (where the order of ties decides the words), the steps that
 // web/src/trace_view.js makes of each trace end with the table, words,
-// lengths and figures the program prints, and each trace is the native
-// build's byte for byte (KIT_NATIVE_DIR).
+// lengths and figures the program prints (the dictionary coder's phrases
+// with the words of its coded file), and each trace is the native build's
+// byte for byte (KIT_NATIVE_DIR).
 import assert from "node:assert/strict";
 import childProcess from "node:child_process";
 import fs from "node:fs";
@@ -93,6 +94,19 @@ test("each trace ends where its program ends, and is the native trace", () => {
       const kraft = /Неравенство Крафта-МакМиллана: *([0-9.]+)<=1/.exec(huffman);
       assert.ok(kraft && Math.abs(Number(kraft[1]) - traces.huffman.kraft[1]) <= 0.0005, `${what} kraft`);
       assert.ok(shannonFano.includes(`Энтропия исходного файла=${traces.shannon.entropy[0].padStart(10)}`), what);
+      // The dictionary coder with a small dictionary, whose replacement walk
+      // then runs for most of the text.
+      const dictionaryJson = run(folder, [RUN_WASM, "trace_steps", "dictionary", "text", "english", "40"]);
+      if (NATIVE) {
+        assert.deepEqual(dictionaryJson, run(folder, [path.join(NATIVE, "trace_steps", "trace_steps"), "dictionary",
+          "text", "english", "40"]), `${what} dictionary: the native trace`);
+      }
+      const dictionary = JSON.parse(dictionaryJson.toString("ascii"));
+      const coded = decoder.decode(run(folder, [RUN_WASM, "dictionary_coder"], "text\n40\nnone\nnone\n\n"));
+      assert.equal(dictionary.phrases.map((phrase) => phrase.word).join(""),
+        fs.readFileSync(path.join(folder, "angl.txt"), "latin1").replace(/\r\n/g, ""), `${what} dictionary words`);
+      const closing = view.traceSteps(dictionary).at(-1);
+      assert.ok(coded.includes(`Коэффициент сжатия данных=${closing.ratio.padStart(10)}%`), `${what} dictionary ratio`);
       const printedEntropies = [...entropy.matchAll(/Энтропия файла= *([0-9.]+)/g)].map((found) => found[1]);
       const tracedEntropies = view.traceSteps(traces.entropy).filter((step) => step.entropy)
         .map((step) => step.entropy[0]);

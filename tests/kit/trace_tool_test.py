@@ -25,7 +25,10 @@ FIGURES = {
     "shannon": ("shannon_fano", "text\n\n", "Средняя длина кодового слова=", 0),
     "fano": ("shannon_fano", "text\n\n", "Средняя длина кодового слова=", 1),
     "entropy": ("entropy_meter", "text\n\n", "Энтропия файла=", 1),
+    "dictionary": ("dictionary_coder", "none\ntext\n60\nnone\n\n", "Коэффициент сжатия данных=", 0),
 }
+# The extra arguments of a method.
+OPTIONS = {"dictionary": ["--language", "russian", "--size", "60"]}
 
 
 def run_tool(*arguments):
@@ -38,7 +41,7 @@ class Trace(unittest.TestCase):
             for method, (program, typed, prefix, nth) in FIGURES.items():
                 with self.subTest(method=method):
                     out = os.path.join(folder, method + ".html")
-                    done = run_tool(method, SAMPLE, "--out", out)
+                    done = run_tool(method, SAMPLE, "--out", out, *OPTIONS.get(method, []))
                     self.assertEqual(done.returncode, 0, done.stderr)
                     with open(out, encoding="utf-8") as page:
                         text = page.read()
@@ -46,9 +49,8 @@ class Trace(unittest.TestCase):
                     self.assertIn(f"{len(steps)} steps", done.stdout)
                     # Nothing is fetched: no source, link, stylesheet import or url().
                     self.assertIsNone(re.search(r"\b(src|href)\s*=|@import|url\(", text))
-                    printed = [line[len(prefix):].strip() for line in
-                               printed_by_hand(program, typed, {"text.txt": SAMPLE}).split("\n")
-                               if line.startswith(prefix)]
+                    printed = re.findall(re.escape(prefix) + r" *([0-9.]+)",
+                                         printed_by_hand(program, typed, {"text.txt": SAMPLE}))
                     self.assertIn(printed[nth].replace(".", ","), steps[-1])
                     self.browser_shows_first_step(out, steps)
 

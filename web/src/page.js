@@ -42,8 +42,9 @@ const sweep = mountSweepPanel(byId("sweep"), {
 const steps = mountStepsPanel(byId("steps"), {
   texts: () => folder.names(),
   readText: (name) => folder.get(name),
-  runTrace: async (method, bytes) => {
-    const done = await runQuietly("trace_steps", { files: new Map([["text.txt", bytes]]), args: [method, "text"] });
+  runTrace: async (method, bytes, extra) => {
+    const done = await runQuietly("trace_steps",
+      { files: new Map([["text.txt", bytes]]), args: [method, "text", ...extra] });
     if (done.error) throw done.error;
     if (done.status !== 0) throw new Error("trace_steps: код выхода " + done.status);
     return new TextDecoder("ascii").decode(done.stdout);

@@ -1,5 +1,6 @@
 // The "Пошагово" panel: a construction of the programs (Huffman, Shannon,
-// Fano, the entropy) on a text of the folder, step by step. The steps are
+// Fano, the entropy, the dictionary coder's phrases) on a text of the
+// folder, step by step. The steps are
 // trace_steps' (the programs' own functions run in its module), made into
 // sentences and pictures by trace_view.js; the sentence of the step shown
 // is read out by a screen reader. Back, forward and play have buttons and
@@ -24,7 +25,8 @@ function labelled(text, control) {
 }
 
 // texts() lists the folder's names, readText(name) gives a file's bytes,
-// runTrace(method, bytes) resolves to trace_steps' JSON for that text, and
+// runTrace(method, bytes, extra) resolves to trace_steps' JSON for that text
+// (extra: the dictionary coder's language and size), and
 // viewSourceUrl is where trace_view.js is (for the saved file).
 export function mountStepsPanel(container, { texts, readText, runTrace, viewSourceUrl }) {
   container.replaceChildren();
@@ -34,6 +36,14 @@ export function mountStepsPanel(container, { texts, readText, runTrace, viewSour
   const method = element("select", { id: "steps-method" });
   for (const [value, name] of Object.entries(METHOD_NAMES)) method.append(element("option", { value, textContent: name }));
   const text = element("select", { id: "steps-text" });
+  // The dictionary coder's run: its language and dictionary size.
+  const language = element("select", { id: "steps-language" });
+  for (const [value, name] of [["english", "английский"], ["russian", "русский"], ["c", "язык C"]]) {
+    language.append(element("option", { value, textContent: name }));
+  }
+  const size = element("input", { id: "steps-size", type: "number", min: "39", max: "256", value: "256" });
+  const dictionaryOptions = element("span", { className: "steps-dictionary", hidden: true },
+    [labelled("Язык:", language), " ", labelled("Размер словаря:", size)]);
   const show = element("button", { id: "steps-show", type: "button", textContent: "Показать шаги" });
   const save = element("button", { id: "steps-save", type: "button", textContent: "Сохранить HTML", disabled: true });
   const practiceBox = element("input", { id: "steps-practice", type: "checkbox", disabled: true });
@@ -64,8 +74,8 @@ export function mountStepsPanel(container, { texts, readText, runTrace, viewSour
     element("h2", { textContent: "Пошагово" }),
     element("p", { textContent: "Как программа строит код или считает энтропию, шаг за шагом: " +
       "шаги делает сама программа, страница их только показывает." }),
-    element("div", { className: "controls" }, [labelled("Построение:", method), labelled("Текст:", text), show,
-      labelled("Практика", practiceBox), save]),
+    element("div", { className: "controls" }, [labelled("Построение:", method), labelled("Текст:", text),
+      dictionaryOptions, show, labelled("Практика", practiceBox), save]),
     note, viewer);
 
   let current = null;  // { json, trace, steps, caption }
@@ -192,7 +202,8 @@ export function mountStepsPanel(container, { texts, readText, runTrace, viewSour
     note.textContent = "Строю шаги…";
     show.disabled = true;
     try {
-      const json = await runTrace(method.value, bytes);
+      const extra = method.value === "dictionary" ? [language.value, size.value.trim() || "0"] : [];
+      const json = await runTrace(method.value, bytes, extra);
       const trace = JSON.parse(json);
       current = { json, trace, steps: traceSteps(trace), caption: name };
       score = { right: 0, tried: 0 };
@@ -231,6 +242,7 @@ export function mountStepsPanel(container, { texts, readText, runTrace, viewSour
   speed.onchange = () => { if (timer) { stop(); togglePlay(); } };
   practiceBox.onchange = () => { score = { right: 0, tried: 0 }; showPractice(); };
   method.onchange = () => {
+    dictionaryOptions.hidden = method.value !== "dictionary";
     practiceBox.disabled = !PRACTICE_METHODS.includes(method.value);
     if (practiceBox.disabled) practiceBox.checked = false;
   };

@@ -13,13 +13,18 @@ export const METHOD_NAMES = {
   shannon: "Код Шеннона",
   fano: "Код Фано",
   entropy: "Энтропия",
+  dictionary: "Словарь фраз",
 };
 
 const STOPS = {
   file_not_found: "Файл не найден.",
   no_characters: "Символов в файле нет.",
   one_symbol: "В файле встречается только один символ: кодирование не имеет смысла.",
+  size_too_large: "Размер словаря не должен превышать 256.",
+  size_too_small: "Размер словаря не превышает размера алфавита: расчёт невозможен.",
 };
+
+const LANGUAGE_NAMES = { english: "английский", russian: "русский", c: "язык C" };
 
 export class TraceError extends Error {}
 
@@ -271,12 +276,75 @@ function entropyBar(part, term, pairs) {
   };
 }
 
+// ---- The dictionary coder ------------------------------------------------
+
+const cp866 = new TextDecoder("ibm866");
+
+// A phrase of the trace (CP866 bytes, one character each) as text.
+function phraseText(bytes) {
+  return cp866.decode(Uint8Array.from(bytes, (c) => c.charCodeAt(0)));
+}
+
+function quotedPhrase(bytes) {
+  return `«${shown(phraseText(bytes))}»`;
+}
+
+function dictionarySteps(trace) {
+  const first = trace.alphabet_size + 1;
+  const held = new Map();
+  const length = trace.phrases.length > 0 ? trace.phrases[0].word.length : 0;
+  const table = (slot, entry) => ({
+    kind: "table",
+    columns: ["Ячейка", "Фраза"],
+    rows: Array.from({ length: trace.size - trace.alphabet_size }, (_, at) => {
+      const cell = first + at;
+      const phrase = held.get(cell);
+      return { cells: [String(cell), phrase === undefined ? "(свободна)" : shown(phraseText(phrase))],
+        mark: cell === slot ? "current" : cell === entry ? "upper" : null };
+    }),
+  });
+  const steps = [{
+    sentence: `Словарь на ${trace.size} ячеек (${LANGUAGE_NAMES[trace.language]}): ячейки 1–${trace.alphabet_size} — ` +
+      `символы алфавита, ячейки ${first}–${trace.size} свободны и запоминают фразы текста; слово каждой ячейки — ` +
+      `${length} двоичных разрядов.`,
+    words: null,
+    picture: table(0, 0),
+  }];
+  for (const phrase of trace.phrases) {
+    const found = `Самая длинная фраза словаря с этого места: ${quotedPhrase(phrase.phrase)} (ячейка ${phrase.entry}); ` +
+      `пишем её слово ${phrase.word}.`;
+    let stored;
+    if (phrase.slot === 0) {
+      stored = " Текст кончился.";
+    } else if (phrase.replaced === "") {
+      stored = ` Со следующим символом её в словаре нет: ${quotedPhrase(phrase.stored)} занимает свободную ячейку ` +
+        `${phrase.slot}.`;
+    } else {
+      stored = ` Со следующим символом её в словаре нет: ${quotedPhrase(phrase.stored)} заменяет ` +
+        `${quotedPhrase(phrase.replaced)} в ячейке ${phrase.slot}: словарь полон, и фразы по очереди занимают ` +
+        `ячейки ${first}–${trace.size}, вверх и вниз, у каждого конца дважды.`;
+    }
+    if (phrase.slot !== 0) held.set(phrase.slot, phrase.stored);
+    steps.push({ sentence: found + stored, words: null, picture: table(phrase.slot, phrase.entry) });
+  }
+  const omitted = trace.phrase_count > trace.phrases.length ?
+    ` Показаны первые ${trace.phrases.length} фраз из ${trace.phrase_count}.` : "";
+  steps.push({
+    sentence: `Записано ${trace.bits} разрядов на ${trace.total} символов: коэффициент сжатия ` +
+      `${trace.ratio.replace(".", ",")}%.${omitted}`,
+    words: null,
+    ratio: trace.ratio,
+    picture: table(0, 0),
+  });
+  return steps;
+}
+
 // ---- Steps and pictures -----------------------------------------------
 
 // The steps of a trace, in order: [{ sentence, words, picture }], where
 // words (of rows 1..n, or null) are given on the step that completes them
 // and on the closing table; the closing step of an entropy also gives its
-// `entropy`. A
+// `entropy`, that of the dictionary coder its `ratio`. A
 // trace that stopped gives one step with the program's message.
 export function traceSteps(trace) {
   if (!trace || typeof trace !== "object" || !(trace.method in METHOD_NAMES)) {
@@ -287,6 +355,7 @@ export function traceSteps(trace) {
     case "huffman": return huffmanSteps(trace);
     case "shannon": return shannonSteps(trace);
     case "fano": return fanoSteps(trace);
+    case "dictionary": return dictionarySteps(trace);
     default: return entropySteps(trace);
   }
 }
