@@ -39,7 +39,7 @@ const page = `<!DOCTYPE html>
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title>Кодирование источников: руководство пользователя</title>
+<title>Кодирование источника: руководство пользователя</title>
 <style>
   body { font-family: sans-serif; line-height: 1.45; max-width: 60rem; margin: 1rem auto; padding: 0 1rem; }
   code, pre { font-family: Consolas, "Courier New", monospace; }
