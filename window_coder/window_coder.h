@@ -30,12 +30,8 @@ struct WindowCensus {
   std::uint64_t with_count[kMaxWindowLength + 1];
   // The first sorted row of count c: one more than the symbols counted more often.
   std::uint8_t first_row[kMaxWindowLength + 1];
-  // How many symbols have each count, as one number in a mixed radix: digit
-  // c (c = 1..50) is the number of symbols of count c, below floor(50 / c) + 1
-  // since the counts add up to n <= 50. Counts 1..13 make the first word,
-  // 14..50 the second. Windows with the same sorted counts, and only they,
-  // have the same number.
-  std::uint64_t count_code[2];
+  // The key of the window's code without the escape row (window_key.h).
+  std::uint64_t key;
 };
 
 // Characters read ahead from the current line of the input, so that the

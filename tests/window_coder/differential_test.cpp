@@ -89,7 +89,7 @@ TEST(FastCoder, CodesGeneratedTextsLikeTheReference) {
 
 // A long text over all symbols whose mix drifts, so that many different
 // windows occur and codes come back after long gaps. (The program's store of
-// 131 072 codes keeps nearly all of its at most 40 000 windows: codes put out
+// 262 144 codes keeps nearly all of its at most 40 000 windows: codes put out
 // are the business of the small-store build of these tests.)
 TEST(FastCoder, CodesALongDriftingTextLikeTheReference) {
   const std::uint64_t seed = 977;

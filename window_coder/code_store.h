@@ -1,0 +1,113 @@
+#pragma once
+// The codes built so far, kept under their keys (window_key.h) so that a
+// window whose sorted counts come back takes its code from here instead of
+// building it again.
+//
+// The texts this coder is for have from ten thousand (English prose) to
+// nearly 140 000 (C headers) different windows' keys in 10 MB: too many for
+// the first cache levels whatever the layout, so a look-up is a trip to
+// memory that the coder hides by asking for the place long before it reads
+// it (window_coding.cpp). What the layout can do is make that one trip, one
+// cache line, and hold as many codes as it can in the memory it has:
+//
+// - A code is 32 bytes: its key, the items of rows 1..23 and one byte of
+//   upkeep. Windows of more than 23 rows (23 different symbols among 50
+//   characters, well under one code in a hundred) have codes of their own
+//   in a small store of 64-byte codes.
+// - Two codes make a set, one cache line: a key's set is given by its top
+//   bits (the key is a sum of random weights, as well mixed as a hash), and
+//   a look-up compares the two keys there.
+// - A new code takes the place of the older of the two (first in, first
+//   out). A hit writes nothing, so the line stays clean; and keeping the
+//   one used last instead built hardly fewer codes.
+// - A place never used has the key 0, which no window has.
+//
+// 2^17 sets of 64 bytes are 8 MB; the store stays that size whatever the
+// text. The tests build the coder once more with a store of 16 places.
+#include <cstddef>
+#include <cstdint>
+
+#include "code_building.h"
+#include "window_coder.h"
+
+#ifndef WINDOW_CODE_STORE_INDEX_BITS
+#define WINDOW_CODE_STORE_INDEX_BITS 18
+#endif
+
+namespace window_coder {
+
+// How many places the store has, as a power of two.
+constexpr int kStorePlaceBits = WINDOW_CODE_STORE_INDEX_BITS;
+// The codes of windows with more rows than this are kept in the wide store.
+constexpr int kNarrowRows = 23;
+
+// A code with the items of rows 1..kRows (item[r - 1] for row r).
+template <int kRows>
+struct StoredCode {
+  std::uint64_t key;
+  std::uint8_t item[kRows];
+  // In the set's first code: which of its two places the next new code takes.
+  std::uint8_t next_place;
+};
+using NarrowCode = StoredCode<kNarrowRows>;
+using WideCode = StoredCode<kAlphabetSize>;
+static_assert(sizeof(NarrowCode) == 32, "two narrow codes make a cache line");
+
+template <typename Code>
+struct alignas(2 * sizeof(Code) <= 64 ? 64 : 128) CodeSet {
+  Code place[2];
+};
+static_assert(sizeof(CodeSet<NarrowCode>) == 64, "a narrow set is one cache line");
+
+// The sets of a store, and the set of a key.
+template <typename Code, int kPlaceBits>
+struct CodeStore {
+  static constexpr int kSetBits = kPlaceBits - 1;
+  CodeSet<Code> sets[std::size_t{1} << kSetBits];
+
+  CodeSet<Code>& set_of(std::uint64_t key) { return sets[key >> (64 - kSetBits)]; }
+};
+
+// Every window of up to 50 characters and 23 rows has its code in the narrow
+// store, the wider ones in the wide store of 2^12 places (256 KB).
+constexpr int kWidePlaceBits = kStorePlaceBits > 14 ? 12 : 2;
+using NarrowStore = CodeStore<NarrowCode, kStorePlaceBits>;
+using WideStore = CodeStore<WideCode, kWidePlaceBits>;
+
+// Asks for the key's set from memory, so that it is in the cache when the
+// code is looked up.
+template <typename Store>
+inline void prefetch_set(Store& store, std::uint64_t key) {
+  const auto& set = store.set_of(key);
+  __builtin_prefetch(&set);
+  if constexpr (sizeof set > 64) __builtin_prefetch(reinterpret_cast<const char*>(&set) + 64);
+}
+
+// The stored code of the key in its set, or nullptr.
+template <typename Code>
+[[gnu::always_inline]] inline const Code* stored_code(const CodeSet<Code>& set, std::uint64_t key) {
+  if (set.place[0].key == key) return &set.place[0];
+  if (set.place[1].key == key) return &set.place[1];
+  return nullptr;
+}
+
+// Builds the code of a window of n characters, m rows and these counts into
+// its set, in place of the older of its two codes, and returns it.
+template <typename Code>
+[[gnu::noinline]] const Code* store_new_code(CodeSet<Code>& set, std::uint64_t key, const CountsOfWindow& counts, int n,
+                                             int m) {
+  const int place = set.place[0].next_place;
+  Code& code = set.place[place];
+  std::uint8_t item_of_row[kAlphabetSize + 1];
+  if (m == 1) {
+    item_of_row[1] = item_of(0, 1);  // the window holds the next symbol alone: its word is 0
+  } else {
+    build_items(counts, n, m, item_of_row);
+  }
+  for (int r = 1; r <= m; ++r) code.item[r - 1] = item_of_row[r];
+  code.key = key;
+  set.place[0].next_place = static_cast<std::uint8_t>(1 - place);
+  return &code;
+}
+
+}  // namespace window_coder
