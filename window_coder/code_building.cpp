@@ -77,6 +77,13 @@ void build_items(const CountsOfWindow& counts, int n, int m, std::uint8_t* item_
   row_value[0] = kBeyond;
   int r = 0;
   for (int count = n; count >= 1; --count) {
+    // Most of the 50 counts have no symbol: eight of them at once are
+    // passed over while they all have none.
+    std::uint64_t eight_counts;
+    if (count >= 8 && (std::memcpy(&eight_counts, &counts.symbols_with[count - 7], 8), eight_counts == 0)) {
+      count -= 7;
+      continue;
+    }
     for (int same = counts.symbols_with[count]; same > 0; --same) row_value[++r] = probability[count];
   }
   if (r < m) row_value[++r] = 0;

@@ -7,23 +7,25 @@
 // nearly 140 000 (C headers) different windows' keys in 10 MB: too many for
 // the first cache levels whatever the layout, so a look-up is a trip to
 // memory that the coder hides by asking for the place long before it reads
-// it (window_coding.cpp). What the layout can do is make that one trip, one
-// cache line, and hold as many codes as it can in the memory it has:
+// it (window_coding.cpp). What the layout can do is make that one request,
+// for one page, and hold as many codes as it can in the memory it has:
 //
 // - A code is 32 bytes: its key, the items of rows 1..23 and one byte of
 //   upkeep. Windows of more than 23 rows (23 different symbols among 50
-//   characters, well under one code in a hundred) have codes of their own
-//   in a small store of 64-byte codes.
-// - Two codes make a set, one cache line: a key's set is given by its top
-//   bits (the key is a sum of random weights, as well mixed as a hash), and
-//   a look-up compares the two keys there.
-// - A new code takes the place of the older of the two (first in, first
-//   out). A hit writes nothing, so the line stays clean; and keeping the
-//   one used last instead built hardly fewer codes.
+//   characters: one code built in fifty on the C headers, fewer on prose)
+//   have codes of their own in a small store of 48-byte codes.
+// - Four codes make a set, two neighbouring cache lines asked for together:
+//   a key's set is given by its top bits (the key is a sum of random
+//   weights, as well mixed as a hash), and a look-up compares the keys
+//   there. Sets of two, one line each, built half as many codes again on
+//   the C headers (260 000 against 170 000 for 137 000 keys in 10 MB).
+// - A new code takes the place of the oldest of its set (first in, first
+//   out). A hit writes nothing, so the lines stay clean.
 // - A place never used has the key 0, which no window has.
 //
-// 2^17 sets of 64 bytes are 8 MB; the store stays that size whatever the
+// 2^16 sets of 128 bytes are 8 MB; the store stays that size whatever the
 // text. The tests build the coder once more with a store of 16 places.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -46,33 +48,37 @@ template <int kRows>
 struct StoredCode {
   std::uint64_t key;
   std::uint8_t item[kRows];
-  // In the set's first code: which of its two places the next new code takes.
+  // In the set's first code: which of its places the next new code takes.
   std::uint8_t next_place;
 };
 using NarrowCode = StoredCode<kNarrowRows>;
 using WideCode = StoredCode<kAlphabetSize>;
 static_assert(sizeof(NarrowCode) == 32, "two narrow codes make a cache line");
 
-template <typename Code>
-struct alignas(2 * sizeof(Code) <= 64 ? 64 : 128) CodeSet {
-  Code place[2];
+template <typename Code, int kPlaces>
+struct alignas(kPlaces * sizeof(Code) <= 64 ? 64 : 128) CodeSet {
+  static constexpr int kPlacesInSet = kPlaces;
+  Code place[kPlaces];
 };
-static_assert(sizeof(CodeSet<NarrowCode>) == 64, "a narrow set is one cache line");
+static_assert(sizeof(CodeSet<NarrowCode, 4>) == 128, "four narrow codes make two cache lines");
+static_assert(sizeof(CodeSet<WideCode, 2>) == 128, "two wide codes make two cache lines");
 
 // The sets of a store, and the set of a key.
-template <typename Code, int kPlaceBits>
+template <typename Code, int kPlaces, int kPlaceBits>
 struct CodeStore {
-  static constexpr int kSetBits = kPlaceBits - 1;
-  CodeSet<Code> sets[std::size_t{1} << kSetBits];
+  using Set = CodeSet<Code, kPlaces>;
+  static constexpr int kSetBits = kPlaceBits - std::countr_zero(unsigned{kPlaces});
+  Set sets[std::size_t{1} << kSetBits];
 
-  CodeSet<Code>& set_of(std::uint64_t key) { return sets[key >> (64 - kSetBits)]; }
+  Set& set_of(std::uint64_t key) { return sets[key >> (64 - kSetBits)]; }
 };
 
 // Every window of up to 50 characters and 23 rows has its code in the narrow
-// store, the wider ones in the wide store of 2^12 places (256 KB).
+// store, the wider ones in the wide store of 2^12 places in sets of two
+// (256 KB).
 constexpr int kWidePlaceBits = kStorePlaceBits > 14 ? 12 : 2;
-using NarrowStore = CodeStore<NarrowCode, kStorePlaceBits>;
-using WideStore = CodeStore<WideCode, kWidePlaceBits>;
+using NarrowStore = CodeStore<NarrowCode, 4, kStorePlaceBits>;
+using WideStore = CodeStore<WideCode, 2, kWidePlaceBits>;
 
 // Asks for the key's set from memory, so that it is in the cache when the
 // code is looked up.
@@ -84,20 +90,20 @@ inline void prefetch_set(Store& store, std::uint64_t key) {
 }
 
 // The stored code of the key in its set, or nullptr.
-template <typename Code>
-[[gnu::always_inline]] inline const Code* stored_code(const CodeSet<Code>& set, std::uint64_t key) {
-  if (set.place[0].key == key) return &set.place[0];
-  if (set.place[1].key == key) return &set.place[1];
-  return nullptr;
+template <typename Set>
+[[gnu::always_inline]] inline const auto* stored_code(const Set& set, std::uint64_t key) {
+  for (const auto& code : set.place) {
+    if (code.key == key) return &code;
+  }
+  return static_cast<decltype(&set.place[0])>(nullptr);
 }
 
 // Builds the code of a window of n characters, m rows and these counts into
-// its set, in place of the older of its two codes, and returns it.
-template <typename Code>
-[[gnu::noinline]] const Code* store_new_code(CodeSet<Code>& set, std::uint64_t key, const CountsOfWindow& counts, int n,
-                                             int m) {
+// its set, in place of the oldest of its codes, and returns it.
+template <typename Set>
+[[gnu::noinline]] const auto* store_new_code(Set& set, std::uint64_t key, const CountsOfWindow& counts, int n, int m) {
   const int place = set.place[0].next_place;
-  Code& code = set.place[place];
+  auto& code = set.place[place];
   std::uint8_t item_of_row[kAlphabetSize + 1];
   if (m == 1) {
     item_of_row[1] = item_of(0, 1);  // the window holds the next symbol alone: its word is 0
@@ -106,7 +112,7 @@ template <typename Code>
   }
   for (int r = 1; r <= m; ++r) code.item[r - 1] = item_of_row[r];
   code.key = key;
-  set.place[0].next_place = static_cast<std::uint8_t>(1 - place);
+  set.place[0].next_place = static_cast<std::uint8_t>((place + 1) % Set::kPlacesInSet);
   return &code;
 }
 

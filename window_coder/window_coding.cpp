@@ -22,6 +22,7 @@
 #include "code_building.h"
 #include "code_store.h"
 #include "runtime/cpu_dispatch.h"
+#include "runtime/huge_pages.h"
 #include "window_coder.h"
 #include "window_key.h"
 
@@ -91,6 +92,14 @@ int row_of(const WindowCensus& census, int symbol) {
 // zeroed storage, so that the pages of sets never used are never touched.
 NarrowStore narrow_store;
 WideStore wide_store;
+
+// The narrow store in huge pages where the system has them: its 2048 pages
+// of 4 KB would need more translations than the processor keeps at hand.
+// Asked once, before the first code is stored.
+void ask_for_huge_pages() {
+  static const bool asked = (runtime::prefer_huge_pages(&narrow_store, sizeof narrow_store), true);
+  (void)asked;
+}
 
 // A step as the census sees it, planned ahead of its coding: the key of its
 // code, the number of rows m of the code (the escape row included) and the
@@ -373,6 +382,7 @@ FillOutcome first_fill(WindowState& state) {
 }
 
 RUNTIME_CLONED_FOR("popcnt") void code_window_text(WindowState& state) {
+  ask_for_huge_pages();
   state.first_step = true;
   code_window_step(state);
   state.first_step = false;
@@ -446,15 +456,10 @@ RUNTIME_CLONED_FOR("popcnt") void code_window_text(WindowState& state) {
     for (int s = 0; s < line.steps; ++s) {
       const PlannedStep& step = line.step[s];
       // A wide code is never in the narrow store: its key is not found there.
-      const CodeSet<NarrowCode>& set = narrow_store.set_of(step.key);
-      std::uint8_t item;
-      if (set.place[0].key == step.key) [[likely]] {
-        item = set.place[0].item[step.row - 1];
-      } else if (set.place[1].key == step.key) {
-        item = set.place[1].item[step.row - 1];
-      } else {
-        item = item_looked_up_further(step, ring, line.first_place + static_cast<std::uint32_t>(s), n);
-      }
+      const NarrowCode* const code = stored_code(narrow_store.set_of(step.key), step.key);
+      const std::uint8_t item =
+          code != nullptr ? code->item[step.row - 1]
+                          : item_looked_up_further(step, ring, line.first_place + static_cast<std::uint32_t>(s), n);
       std::memcpy(out, kItemTexts.chars[item], 8);
       out += kItemTexts.put[item];
     }
