@@ -80,11 +80,10 @@ constexpr int kWidePlaceBits = kStorePlaceBits > 14 ? 12 : 2;
 using NarrowStore = CodeStore<NarrowCode, 4, kStorePlaceBits>;
 using WideStore = CodeStore<WideCode, 2, kWidePlaceBits>;
 
-// Asks for the key's set from memory, so that it is in the cache when the
-// code is looked up.
-template <typename Store>
-inline void prefetch_set(Store& store, std::uint64_t key) {
-  const auto& set = store.set_of(key);
+// Asks for a set from memory, so that it is in the cache when a code is
+// looked up there.
+template <typename Set>
+inline void prefetch_set(const Set& set) {
   __builtin_prefetch(&set);
   if constexpr (sizeof set > 64) __builtin_prefetch(reinterpret_cast<const char*>(&set) + 64);
 }

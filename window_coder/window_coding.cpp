@@ -18,6 +18,7 @@
 // (code_building.cpp), a call every few dozen steps at most, is elsewhere.
 #include <bit>
 #include <cstring>
+#include <span>
 
 #include "code_building.h"
 #include "code_store.h"
@@ -69,8 +70,10 @@ int row_of(const WindowCensus& census, int symbol) {
 // One more of the symbol: the rows of its old count start one row later.
 // The symbol's bit is known to be in the set of its old count and not in
 // that of its new one, so that flipping it in both moves it.
-[[gnu::always_inline]] inline void count_in(WindowCensus& census, std::uint64_t& key, int symbol) {
-  const int count = census.counts[symbol];
+// The counts and symbols are unsigned (std::size_t) so that they index the
+// tables as they are loaded, with no widening of a sign first.
+[[gnu::always_inline]] inline void count_in(WindowCensus& census, std::uint64_t& key, std::size_t symbol) {
+  const std::size_t count = census.counts[symbol];
   ++census.first_row[count];
   census.with_count[count] ^= kSymbolBits.bit[symbol];
   census.with_count[count + 1] ^= kSymbolBits.bit[symbol];
@@ -79,8 +82,8 @@ int row_of(const WindowCensus& census, int symbol) {
 }
 
 // One less of the symbol: the rows of its new count start one row earlier.
-[[gnu::always_inline]] inline void count_out(WindowCensus& census, std::uint64_t& key, int symbol) {
-  const int count = census.counts[symbol];
+[[gnu::always_inline]] inline void count_out(WindowCensus& census, std::uint64_t& key, std::size_t symbol) {
+  const std::size_t count = census.counts[symbol];
   --census.first_row[count - 1];
   census.with_count[count] ^= kSymbolBits.bit[symbol];
   census.with_count[count - 1] ^= kSymbolBits.bit[symbol];
@@ -106,6 +109,7 @@ void ask_for_huge_pages() {
 // row whose item codes the next symbol.
 struct PlannedStep {
   std::uint64_t key;
+  const NarrowStore::Set* set;  // the key's set in the narrow store, asked for from memory
   std::uint8_t m;
   std::uint8_t row;
 };
@@ -113,17 +117,18 @@ struct PlannedStep {
 // Plans the step of the next symbol over the window whose census `census`
 // is, and asks for its code's set from memory. A symbol not in the window
 // has count 0 and takes the escape row m, the row after those in use.
-[[gnu::always_inline]] inline PlannedStep plan_step(const WindowCensus& census, std::uint64_t key, int next) {
-  const int count = census.counts[next];
+[[gnu::always_inline]] inline PlannedStep plan_step(const WindowCensus& census, std::uint64_t key, std::size_t next) {
+  const std::size_t count = census.counts[next];
   const bool in_window = count != 0;
   const int m = census.first_row[0] - (in_window ? 1 : 0);
   const int row_in_window = census.first_row[count] + bits_set(census.with_count[count] & kSymbolBits.below[next]);
-  const PlannedStep step = {key + (in_window ? 0 : kKeyWeights.escape), static_cast<std::uint8_t>(m),
+  const std::uint64_t step_key = key + (in_window ? 0 : kKeyWeights.escape);
+  const PlannedStep step = {step_key, &narrow_store.set_of(step_key), static_cast<std::uint8_t>(m),
                             static_cast<std::uint8_t>(in_window ? row_in_window : m)};
   // The narrow set is asked for in any case: the coding looks there first
   // (a wide code is never found in it).
-  prefetch_set(narrow_store, step.key);
-  if (m > kNarrowRows) [[unlikely]] prefetch_set(wide_store, step.key);
+  prefetch_set(*step.set);
+  if (m > kNarrowRows) [[unlikely]] prefetch_set(wide_store.set_of(step.key));
   return step;
 }
 
@@ -305,14 +310,31 @@ CountsOfWindow counts_in_census(const WindowCensus& census, int n) {
   return planned_item(step, n, [&] { return counts_in_ring(ring, place, n); });
 }
 
-// The read-ahead's next stretch of characters, past line ends and empty
-// lines; 0 at the end of the text.
-[[gnu::noinline]] std::size_t next_stretch(WindowState& state) {
-  for (;;) {
-    const std::size_t length = state.input.read_line_stretch(state.ahead.chars, ReadAhead::kCapacity);
-    if (length > 0 || state.input.at_end()) return length;
-    state.input.skip_line_end();
+// The symbol of every byte as the loop over the text reads it straight from
+// the reader's buffer, line ends included: as kSymbolOfByte, but a carriage
+// return is kLineEnd.
+constexpr std::size_t kLineEnd = 0;
+struct StepSymbolOfByte {
+  std::uint8_t of[256];
+  StepSymbolOfByte() : of() {
+    for (int c = 0; c < 256; ++c) of[c] = kSymbolOfByte.of[c];
+    of['\r'] = kLineEnd;
   }
+};
+const StepSymbolOfByte kStepSymbolOfByte;
+
+// The bytes of the text not yet read, as far as the reader's buffer holds
+// them: the line ends are the loop's to skip (a carriage return and one line
+// feed directly after it).
+struct TextBytes {
+  const unsigned char* next;
+  const unsigned char* end;
+};
+
+// The text's next bytes from the reader; none at the end of the text.
+[[gnu::noinline]] TextBytes next_text_bytes(WindowState& state) {
+  const std::span<const unsigned char> bytes = state.input.read_buffered_text();
+  return {bytes.data(), bytes.data() + bytes.size()};
 }
 
 // One output line's steps, planned: the place in the text of the first
@@ -391,8 +413,9 @@ RUNTIME_CLONED_FOR("popcnt") void code_window_text(WindowState& state) {
   // counts) cannot be taken for it, and it stays in a register.
   const int n = state.window_length;
   const Progress start = progress_of(state);
-  std::size_t ahead_position = start.ahead_position;
-  std::size_t ahead_length = start.ahead_length;
+  // The characters left in the read-ahead first (they hold no line end),
+  // then the reader's buffer.
+  TextBytes text = {state.ahead.chars + start.ahead_position, state.ahead.chars + start.ahead_length};
   char* out = start.out;
   char* out_end = start.out_end;
   std::int64_t chars_read = start.chars_read;
@@ -419,24 +442,29 @@ RUNTIME_CLONED_FOR("popcnt") void code_window_text(WindowState& state) {
   // Reads up to `steps` more characters and plans their steps.
   const auto plan_line = [&](PlannedLine& line, int steps) {
     line.first_place = place + 1;
-    int planned = 0;
-    for (; planned < steps; ++planned) {
-      if (ahead_position == ahead_length) [[unlikely]] {
-        ahead_position = 0;
-        ahead_length = next_stretch(state);
-        if (ahead_length == 0) {
+    PlannedStep* planned = line.step;
+    PlannedStep* const last = line.step + steps;
+    while (planned != last) {
+      if (text.next == text.end) [[unlikely]] {
+        text = next_text_bytes(state);
+        if (text.next == text.end) {
           text_left = false;
           break;
         }
       }
-      const int next = symbol_of(state.ahead.chars[ahead_position++]);
+      const std::size_t next = kStepSymbolOfByte.of[*text.next++];
+      if (next == kLineEnd) [[unlikely]] {
+        if (text.next == text.end) text = next_text_bytes(state);
+        if (text.next != text.end && *text.next == '\n') ++text.next;
+        continue;
+      }
       ++place;
       ring[place] = static_cast<std::uint8_t>(next);
-      line.step[planned] = plan_step(census, key, next);
+      *planned++ = plan_step(census, key, next);
       slide();
     }
-    chars_read += planned;
-    line.steps = planned;
+    line.steps = static_cast<int>(planned - line.step);
+    chars_read += line.steps;
   };
 
   // Codes a planned line's steps, after a line end when the current line is
@@ -456,7 +484,7 @@ RUNTIME_CLONED_FOR("popcnt") void code_window_text(WindowState& state) {
     for (int s = 0; s < line.steps; ++s) {
       const PlannedStep& step = line.step[s];
       // A wide code is never in the narrow store: its key is not found there.
-      const NarrowCode* const code = stored_code(narrow_store.set_of(step.key), step.key);
+      const NarrowCode* const code = stored_code(*step.set, step.key);
       const std::uint8_t item =
           code != nullptr ? code->item[step.row - 1]
                           : item_looked_up_further(step, ring, line.first_place + static_cast<std::uint32_t>(s), n);
@@ -479,8 +507,7 @@ RUNTIME_CLONED_FOR("popcnt") void code_window_text(WindowState& state) {
     code_line(lines[now]);
   }
 
-  state.ahead.position = ahead_position;
-  state.ahead.length = ahead_length;
+  state.ahead.position = state.ahead.length = 0;
   state.output.set_cursor(out);
   state.chars_read = chars_read;
   state.bits_written = bits_written;
