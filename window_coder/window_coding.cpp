@@ -42,19 +42,24 @@ const SymbolOfByte kSymbolOfByte;
 
 int symbol_of(unsigned char c) { return kSymbolOfByte.of[c]; }
 
-// Each symbol's bit and the bits below it, looked up rather than shifted
-// into place: a shift by a variable amount takes three instructions here.
-struct SymbolBits {
+// What the census looks up at every step, in one table so that one register
+// reaches it all: each symbol's bit and the bits below it (looked up rather
+// than shifted into place, which takes three instructions here), and the
+// key's weights (window_key.h).
+struct CensusTables {
   std::uint64_t bit[kAlphabetSize + 1];
   std::uint64_t below[kAlphabetSize + 1];
-  constexpr SymbolBits() : bit(), below() {
+  std::uint64_t count_up[kMaxWindowLength];
+  std::uint64_t escape;
+  constexpr CensusTables() : bit(), below(), count_up(), escape(kKeyWeights.escape) {
     for (int s = 0; s <= kAlphabetSize; ++s) {
       bit[s] = std::uint64_t{1} << s;
       below[s] = bit[s] - 1;
     }
+    for (int c = 0; c < kMaxWindowLength; ++c) count_up[c] = kKeyWeights.count_up[c];
   }
 };
-constexpr SymbolBits kSymbolBits;
+constexpr CensusTables kCensusTables;
 
 // The machines the program is built for need not have an instruction for it:
 // the loop over the text is built twice (code_window_text), and the copy that
@@ -64,7 +69,7 @@ int bits_set(std::uint64_t x) { return std::popcount(x); }
 // The symbol's row among those of its count.
 int row_of(const WindowCensus& census, int symbol) {
   const int count = census.counts[symbol];
-  return census.first_row[count] + bits_set(census.with_count[count] & kSymbolBits.below[symbol]);
+  return census.first_row[count] + bits_set(census.with_count[count] & kCensusTables.below[symbol]);
 }
 
 // One more of the symbol: the rows of its old count start one row later.
@@ -75,20 +80,20 @@ int row_of(const WindowCensus& census, int symbol) {
 [[gnu::always_inline]] inline void count_in(WindowCensus& census, std::uint64_t& key, std::size_t symbol) {
   const std::size_t count = census.counts[symbol];
   ++census.first_row[count];
-  census.with_count[count] ^= kSymbolBits.bit[symbol];
-  census.with_count[count + 1] ^= kSymbolBits.bit[symbol];
+  census.with_count[count] ^= kCensusTables.bit[symbol];
+  census.with_count[count + 1] ^= kCensusTables.bit[symbol];
   census.counts[symbol] = static_cast<std::uint8_t>(count + 1);
-  key += kKeyWeights.count_up[count];
+  key += kCensusTables.count_up[count];
 }
 
 // One less of the symbol: the rows of its new count start one row earlier.
 [[gnu::always_inline]] inline void count_out(WindowCensus& census, std::uint64_t& key, std::size_t symbol) {
   const std::size_t count = census.counts[symbol];
   --census.first_row[count - 1];
-  census.with_count[count] ^= kSymbolBits.bit[symbol];
-  census.with_count[count - 1] ^= kSymbolBits.bit[symbol];
+  census.with_count[count] ^= kCensusTables.bit[symbol];
+  census.with_count[count - 1] ^= kCensusTables.bit[symbol];
   census.counts[symbol] = static_cast<std::uint8_t>(count - 1);
-  key -= kKeyWeights.count_up[count - 1];
+  key -= kCensusTables.count_up[count - 1];
 }
 
 // The codes built so far (code_store.h): 8 MB and 256 KB, in the program's
@@ -121,8 +126,8 @@ struct PlannedStep {
   const std::size_t count = census.counts[next];
   const bool in_window = count != 0;
   const int m = census.first_row[0] - (in_window ? 1 : 0);
-  const int row_in_window = census.first_row[count] + bits_set(census.with_count[count] & kSymbolBits.below[next]);
-  const std::uint64_t step_key = key + (in_window ? 0 : kKeyWeights.escape);
+  const int row_in_window = census.first_row[count] + bits_set(census.with_count[count] & kCensusTables.below[next]);
+  const std::uint64_t step_key = key + (in_window ? 0 : kCensusTables.escape);
   const PlannedStep step = {step_key, &narrow_store.set_of(step_key), static_cast<std::uint8_t>(m),
                             static_cast<std::uint8_t>(in_window ? row_in_window : m)};
   // The narrow set is asked for in any case: the coding looks there first
@@ -286,11 +291,26 @@ struct SymbolRing {
 };
 static_assert(SymbolRing::kSize >= kMaxWindowLength + 2 * kItemsPerLine + 1, "the ring holds every pending window");
 
-// How many symbols of the window before the character at `place` have each
-// count, counted afresh: for a code built after the census has moved on.
-CountsOfWindow counts_in_ring(const SymbolRing& ring, std::uint32_t place, int n) {
-  std::uint8_t count_of[kAlphabetSize + 1] = {};
-  for (std::uint32_t p = place - static_cast<std::uint32_t>(n); p != place; ++p) ++count_of[ring[p]];
+// One output line's steps, planned: the place in the text of the first
+// one's next symbol, the counts of the first one's window (the census's, as
+// the line's planning began) and the steps.
+struct PlannedLine {
+  std::uint32_t first_place;
+  int steps;
+  std::uint8_t first_counts[kAlphabetSize + 1];
+  PlannedStep step[kItemsPerLine];
+};
+
+// How many symbols of the window of step s of the line have each count: the
+// counts of the line's first window moved on by the s slides after it. For
+// a code built after the census has moved on.
+CountsOfWindow counts_of_step(const PlannedLine& line, int s, const SymbolRing& ring, int n) {
+  std::uint8_t count_of[kAlphabetSize + 1];
+  std::memcpy(count_of, line.first_counts, sizeof count_of);
+  for (std::uint32_t place = line.first_place; place != line.first_place + static_cast<std::uint32_t>(s); ++place) {
+    --count_of[ring[place - static_cast<std::uint32_t>(n)]];
+    ++count_of[ring[place]];
+  }
   CountsOfWindow counts = {};
   for (int symbol = 1; symbol <= kAlphabetSize; ++symbol) ++counts.symbols_with[count_of[symbol]];
   return counts;
@@ -305,9 +325,8 @@ CountsOfWindow counts_in_census(const WindowCensus& census, int n) {
 
 // The item of the step of the character at `place`, whose code was not found
 // where the step looked first: a wide code, or one to be built.
-[[gnu::noinline]] std::uint8_t item_looked_up_further(const PlannedStep& step, const SymbolRing& ring,
-                                                      std::uint32_t place, int n) {
-  return planned_item(step, n, [&] { return counts_in_ring(ring, place, n); });
+[[gnu::noinline]] std::uint8_t item_looked_up_further(const PlannedLine& line, int s, const SymbolRing& ring, int n) {
+  return planned_item(line.step[s], n, [&] { return counts_of_step(line, s, ring, n); });
 }
 
 // The symbol of every byte as the loop over the text reads it straight from
@@ -337,14 +356,6 @@ struct TextBytes {
   return {bytes.data(), bytes.data() + bytes.size()};
 }
 
-// One output line's steps, planned: the place in the text of the first
-// one's next symbol and the steps.
-struct PlannedLine {
-  std::uint32_t first_place;
-  int steps;
-  PlannedStep step[kItemsPerLine];
-};
-
 }  // namespace
 
 void take_census(WindowState& state) {
@@ -357,7 +368,7 @@ void take_census(WindowState& state) {
     census.first_row[count] = static_cast<std::uint8_t>(row);
     for (int symbol = 1; symbol <= kAlphabetSize; ++symbol) {
       if (census.counts[symbol] != count) continue;
-      census.with_count[count] |= kSymbolBits.bit[symbol];
+      census.with_count[count] |= kCensusTables.bit[symbol];
       census.key += kKeyWeights.of_count[count];
       ++row;
     }
@@ -442,6 +453,7 @@ RUNTIME_CLONED_FOR("popcnt") void code_window_text(WindowState& state) {
   // Reads up to `steps` more characters and plans their steps.
   const auto plan_line = [&](PlannedLine& line, int steps) {
     line.first_place = place + 1;
+    std::memcpy(line.first_counts, census.counts, sizeof line.first_counts);
     PlannedStep* planned = line.step;
     PlannedStep* const last = line.step + steps;
     while (planned != last) {
@@ -487,7 +499,7 @@ RUNTIME_CLONED_FOR("popcnt") void code_window_text(WindowState& state) {
       const NarrowCode* const code = stored_code(*step.set, step.key);
       const std::uint8_t item =
           code != nullptr ? code->item[step.row - 1]
-                          : item_looked_up_further(step, ring, line.first_place + static_cast<std::uint32_t>(s), n);
+                          : item_looked_up_further(line, s, ring, n);
       std::memcpy(out, kItemTexts.chars[item], 8);
       out += kItemTexts.put[item];
     }
