@@ -337,7 +337,7 @@ struct StepSymbolOfByte {
   std::uint8_t of[256];
   StepSymbolOfByte() : of() {
     for (int c = 0; c < 256; ++c) of[c] = kSymbolOfByte.of[c];
-    of['\r'] = kLineEnd;
+    of[static_cast<unsigned char>('\r')] = kLineEnd;
   }
 };
 const StepSymbolOfByte kStepSymbolOfByte;
