@@ -1,5 +1,6 @@
 #include "code_building.h"
 
+#include <bit>
 #include <cstring>
 
 #include "runtime/real.h"
@@ -46,6 +47,24 @@ const double* probabilities_for(int n) {
   return stored.of_count;
 }
 
+// The counts 1..n that some symbol has, as bit `count` of the result. A
+// byte of symbols_with is not 0 just when adding 0x7F to it carries into its
+// top bit (no byte reaches 128, so no carry passes into the next byte), and a
+// multiplication gathers the top bits of eight bytes into one byte.
+std::uint64_t counts_with_symbols(const CountsOfWindow& counts, int n) {
+  std::uint8_t padded[56] = {};
+  std::memcpy(padded, counts.symbols_with, sizeof counts.symbols_with);
+  std::uint64_t with_symbols = 0;
+  for (int first = 0; first < 56; first += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, padded + first, 8);
+    const std::uint64_t top_bits = (eight + 0x7F7F7F7F7F7F7F7FULL) & 0x8080808080808080ULL;
+    with_symbols |= ((top_bits >> 7) * 0x0102040810204080ULL) >> 56 << first;
+  }
+  // Count 0 is the symbols not in the window; no count passes n.
+  return with_symbols & ((std::uint64_t{2} << n) - 2);
+}
+
 // The merges of huffman_code make a tree: at each level the entries of rows
 // level - 1 and level become the children of the merged entry, and the word
 // of row level - 1 is the merged entry's word followed by 0, that of row
@@ -76,14 +95,9 @@ void build_items(const CountsOfWindow& counts, int n, int m, std::uint8_t* item_
   double row_value[kAlphabetSize + 1];
   row_value[0] = kBeyond;
   int r = 0;
-  for (int count = n; count >= 1; --count) {
-    // Most of the 50 counts have no symbol: eight of them at once are
-    // passed over while they all have none.
-    std::uint64_t eight_counts;
-    if (count >= 8 && (std::memcpy(&eight_counts, &counts.symbols_with[count - 7], 8), eight_counts == 0)) {
-      count -= 7;
-      continue;
-    }
+  for (std::uint64_t counted = counts_with_symbols(counts, n); counted != 0;) {
+    const int count = 63 - std::countl_zero(counted);
+    counted ^= std::uint64_t{1} << count;
     for (int same = counts.symbols_with[count]; same > 0; --same) row_value[++r] = probability[count];
   }
   if (r < m) row_value[++r] = 0;
@@ -119,23 +133,26 @@ void build_items(const CountsOfWindow& counts, int n, int m, std::uint8_t* item_
     merged_node[merged_made++] = static_cast<std::uint8_t>(nodes);
     merged_value[merged_made] = kBeyond;
   }
-  std::uint32_t word[kNodes];
-  std::uint32_t length[kNodes];
+  // The items are made from the root down, as the words would be: a node's
+  // item is its word's characters as bits from the highest down, then a 1
+  // (code_building.h), so that a child's item puts its 0 or 1 where that 1
+  // was and a new 1 after it: the parent's item less or more half of its
+  // lowest bit. No word of an inner node is longer than 6 characters.
+  std::uint8_t item[kNodes];
   double unused;
   const int second = take_bottom(unused);
   const int first = take_bottom(unused);
-  word[first] = 0;
-  word[second] = 1;
-  length[first] = length[second] = 1;
+  item[first] = item_of(0, 1);
+  item[second] = item_of(1, 1);
   // A merged node is made after its children, so from the last one made
-  // down every parent's word is known before its children's.
+  // down every parent's item is known before its children's.
   for (int node = nodes; node > m; --node) {
-    const std::uint32_t children_length = length[node] + 1;
-    word[zero_child[node]] = word[node] << 1;
-    word[one_child[node]] = word[node] << 1 | 1;
-    length[zero_child[node]] = length[one_child[node]] = children_length;
+    const unsigned parent = item[node];
+    const unsigned half = (parent & (0U - parent)) >> 1;
+    item[zero_child[node]] = static_cast<std::uint8_t>(parent - half);
+    item[one_child[node]] = static_cast<std::uint8_t>(parent + half);
   }
-  for (r = 1; r <= m; ++r) item_of_row[r] = item_of(word[r], length[r]);
+  std::memcpy(item_of_row + 1, item + 1, static_cast<std::size_t>(m));
 }
 
 }  // namespace window_coder
