@@ -493,19 +493,18 @@ RUNTIME_CLONED_FOR("popcnt") void code_window_text(WindowState& state) {
       words_on_line = 0;
     }
     char* const line_start = out;
-    for (int s = 0; s < line.steps; ++s) {
-      const PlannedStep& step = line.step[s];
+    const int steps = line.steps;
+    for (const PlannedStep* step = line.step; step != line.step + steps; ++step) {
       // A wide code is never in the narrow store: its key is not found there.
-      const NarrowCode* const code = stored_code(*step.set, step.key);
-      const std::uint8_t item =
-          code != nullptr ? code->item[step.row - 1]
-                          : item_looked_up_further(line, s, ring, n);
+      const NarrowCode* const code = stored_code(*step->set, step->key);
+      const std::uint8_t item = code != nullptr ? code->item[step->row - 1]
+                                                : item_looked_up_further(line, static_cast<int>(step - line.step), ring, n);
       std::memcpy(out, kItemTexts.chars[item], 8);
       out += kItemTexts.put[item];
     }
     // Each item is its word and a blank.
-    bits_written += (out - line_start) - line.steps;
-    words_on_line += line.steps;
+    bits_written += (out - line_start) - steps;
+    words_on_line += steps;
   };
 
   slide();
