@@ -19,12 +19,30 @@
 // shorter than 120 is held by one entry at most, and only a 120-character
 // node, which has no children, can have several holders, of whom the one of
 // highest index answers the look-up.
+#include <array>
 #include <cstdint>
 #include <cstring>
 
 #include "dictionary.h"
 
 namespace dictionary_coder {
+
+// Each held learnt node of length n keeps at most n - 1 nodes without a
+// holder in the tree (its prefixes), and a store takes its node before it
+// lets the slot's old one go.
+inline constexpr unsigned kTrieNodes = 1 + kDictionaryCapacity * kPhraseCapacity + 1;
+
+// The stack of free nodes as a reset leaves it, whatever the alphabet:
+// place i holds node kTrieNodes - 1 - i, so the lowest numbers are taken
+// first and the nodes in use stay close together. A reset comes with every
+// text, and copying the stack is cheaper than counting it out again.
+inline constexpr std::array<std::uint16_t, kTrieNodes> kFreshFreeStack = [] {
+  std::array<std::uint16_t, kTrieNodes> stack{};
+  for (unsigned place = 0; place < kTrieNodes; ++place) {
+    stack[place] = static_cast<std::uint16_t>(kTrieNodes - 1 - place);
+  }
+  return stack;
+}();
 
 template <int RowWidth>
 class PhraseTrie {
@@ -40,12 +58,9 @@ class PhraseTrie {
   void reset(int alphabet_size) {
     clear_tree();
     std::memset(node_of_, 0, sizeof node_of_);
-    // Taken from the top: the lowest numbers first, which keeps the nodes
-    // in use close together.
-    free_count_ = 0;
-    for (unsigned node = kNodes - 1; node > static_cast<unsigned>(alphabet_size); --node) {
-      free_[free_count_++] = static_cast<std::uint16_t>(node);
-    }
+    // Every node above the alphabet's is free.
+    free_count_ = kNodes - 1 - static_cast<unsigned>(alphabet_size);
+    std::memcpy(free_, kFreshFreeStack.data(), free_count_ * sizeof free_[0]);
     for (int k = 1; k <= alphabet_size; ++k) {
       Node& node = nodes_[k];
       node.length = 1;
@@ -116,10 +131,7 @@ class PhraseTrie {
 
  private:
   static constexpr std::uint16_t kUnheld = 0x8000;
-  // Each held learnt node of length n keeps at most n - 1 nodes without a
-  // holder in the tree (its prefixes), and a store takes its node before it
-  // lets the slot's old one go.
-  static constexpr unsigned kNodes = 1 + kDictionaryCapacity * kPhraseCapacity + 1;
+  static constexpr unsigned kNodes = kTrieNodes;
   static_assert(kNodes < kUnheld);
 
   // One record a node: what the store needs, then the row the walk reads.
