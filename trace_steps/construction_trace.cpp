@@ -17,7 +17,8 @@ constexpr Named kMethods[] = {{"huffman", Method::huffman},
                                {"shannon", Method::shannon},
                                {"fano", Method::fano},
                                {"entropy", Method::entropy},
-                               {"dictionary", Method::dictionary}};
+                               {"dictionary", Method::dictionary},
+                               {"window", Method::window}};
 
 struct NamedLanguage {
   std::string_view name;
@@ -133,6 +134,45 @@ void trace_dictionary(std::string_view name, Trace& trace) {
   if (trace.totals.characters_read == 0) trace.stop = Stop::no_characters;
 }
 
+// window_coder's run, its checks in its order, coding into a file that is
+// discarded.
+void trace_window(std::string_view name, Trace& trace) {
+  static window_coder::WindowState state;
+  if (trace.run.size > window_coder::kMaxWindowLength) {
+    trace.stop = Stop::window_too_long;
+    return;
+  }
+  if (trace.run.size < 1) {
+    trace.stop = Stop::window_too_short;
+    return;
+  }
+  state.window_length = static_cast<int>(trace.run.size);
+  state.window = state.window_room;
+  if (!state.input.open(runtime::text_file_path(name))) {
+    trace.stop = Stop::file_not_found;
+    return;
+  }
+  state.chars_read = 0;
+  state.bits_written = 0;
+  state.words_on_line = 0;
+  state.output_file.create(std::string(name) + ".trace_steps");
+  const window_coder::FillOutcome fill = window_coder::first_fill(state);
+  trace.short_text = fill != window_coder::FillOutcome::full;
+  if (fill == window_coder::FillOutcome::no_characters) {
+    trace.stop = Stop::no_characters;
+  } else {
+    trace.window.first = trace.run.first_step;
+    trace.window.count = trace.run.steps;
+    trace.window.steps.clear();
+    window_coder::code_window_text_recorded(state, trace.window);
+  }
+  state.input.close();
+  state.output.commit();
+  state.output_file.discard();
+  trace.totals = {state.chars_read, state.bits_written};
+  trace.total_count = state.chars_read;
+}
+
 }  // namespace
 
 std::optional<dictionary_coder::TextLanguage> language_named(std::string_view name) {
@@ -204,6 +244,9 @@ Trace trace_construction(Method method, std::string_view name, const DictionaryR
       break;
     case Method::dictionary:
       trace_dictionary(name, trace);
+      break;
+    case Method::window:
+      trace_window(name, trace);
       break;
   }
   return trace;

@@ -15,28 +15,41 @@
 #include "phrase_coding.h"
 #include "runtime/real.h"
 #include "shannon_fano.h"
+#include "window_coder.h"
 
 namespace trace_steps {
 
 using runtime::Real;
 
-enum class Method : std::uint8_t { huffman, shannon, fano, entropy, dictionary };
+enum class Method : std::uint8_t { huffman, shannon, fano, entropy, dictionary, window };
 
-// The method of its name ("huffman", "shannon", "fano", "entropy", "dictionary").
+// The method of its name ("huffman", "shannon", "fano", "entropy", "dictionary", "window").
 std::optional<Method> method_named(std::string_view name);
 std::string_view method_name(Method method);
 
 // Why a program stops before it codes, with one message.
-enum class Stop : std::uint8_t { none, file_not_found, no_characters, one_symbol, size_too_large, size_too_small };
+enum class Stop : std::uint8_t {
+  none,
+  file_not_found,
+  no_characters,
+  one_symbol,
+  size_too_large,
+  size_too_small,
+  window_too_long,
+  window_too_short
+};
 
 // The language of a dictionary_coder run ("english", "russian", "c").
 std::optional<dictionary_coder::TextLanguage> language_named(std::string_view name);
 std::string_view language_name(dictionary_coder::TextLanguage language);
 
-// What dictionary_coder asks for besides the text.
+// What dictionary_coder or window_coder asks for besides the text, and the
+// window coder's steps to keep.
 struct DictionaryRun {
   dictionary_coder::TextLanguage language = dictionary_coder::TextLanguage::english;
-  std::int64_t size = 0;
+  std::int64_t size = 0;  // the dictionary's size, or the window's length
+  std::int64_t first_step = 1;
+  std::int64_t steps = 300;
 };
 
 // One row of the sorted table, as the construction starts from it.
@@ -86,7 +99,9 @@ struct Trace {
   DictionaryRun run;
   int alphabet_size = 0;
   dictionary_coder::PhraseSteps phrases;
-  dictionary_coder::CodingTotals totals;
+  dictionary_coder::CodingTotals totals;  // the window coder's too
+  window_coder::WindowSteps window;
+  bool short_text = false;  // the window coder's text is shorter than its window
 };
 
 // Traces `method` on the file named by `name` followed by ".txt" (for the

@@ -91,6 +91,10 @@ std::string_view stop_name(Stop stop) {
       return "size_too_large";
     case Stop::size_too_small:
       return "size_too_small";
+    case Stop::window_too_long:
+      return "window_too_long";
+    case Stop::window_too_short:
+      return "window_too_short";
     case Stop::none:
       break;
   }
@@ -376,6 +380,56 @@ void write_dictionary(Json& json, const Trace& trace) {
   json.close(']');
 }
 
+void write_window(Json& json, const Trace& trace) {
+  json.key("length");
+  json.integer(trace.run.size);
+  if (trace.stop != Stop::none) return;
+  json.key("short_text");
+  json.integer(trace.short_text ? 1 : 0);
+  json.key("bits");
+  json.integer(trace.totals.bits_written);
+  json.key("ratio");
+  json.string(runtime::fixed_notation(static_cast<long double>(trace.totals.bits_written) /
+                                          static_cast<long double>(trace.totals.characters_read) / 8 * 100,
+                                      2));
+  json.key("first");
+  json.integer(trace.window.first);
+  json.key("steps");
+  json.open('[');
+  for (const window_coder::WindowSteps::Step& step : trace.window.steps) {
+    json.open('{');
+    json.key("position");
+    json.integer(step.position);
+    json.key("window");
+    json.string(step.window);
+    json.key("next");
+    json.symbol(step.next);
+    json.key("row");
+    json.integer(step.row);
+    json.key("rows");
+    json.open('[');
+    for (std::size_t row = 1; row < step.rows.size(); ++row) {
+      json.open('{');
+      json.key("symbol");
+      if (step.rows[row].symbol == 0) {
+        json.null();
+      } else {
+        json.symbol(step.rows[row].symbol);
+      }
+      json.key("count");
+      json.integer(step.rows[row].count);
+      json.key("word");
+      json.string(step.rows[row].word);
+      json.close('}');
+    }
+    json.close(']');
+    json.key("written");
+    json.string(step.written);
+    json.close('}');
+  }
+  json.close(']');
+}
+
 }  // namespace
 
 std::string trace_json(const Trace& trace) {
@@ -391,7 +445,9 @@ std::string trace_json(const Trace& trace) {
   }
   json.key("total");
   json.integer(trace.total_count);
-  if (trace.method == Method::dictionary) {
+  if (trace.method == Method::window) {
+    write_window(json, trace);
+  } else if (trace.method == Method::dictionary) {
     write_dictionary(json, trace);
   } else if (trace.method == Method::entropy) {
     if (trace.stop == Stop::none) {

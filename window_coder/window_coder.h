@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "coding_core/alphabet.h"
 #include "runtime/dos_text.h"
@@ -91,5 +92,29 @@ void take_census(WindowState& state);
 // step planner finds or builds for the window. Relies on the census of the
 // window.
 void code_window_step(WindowState& state);
+
+// What the coding does at each step, for showing it step by step.
+struct WindowSteps {
+  struct Row {
+    unsigned char symbol;  // its displayed character; 0 for the escape row
+    int count;             // in the window
+    std::string word;
+  };
+  struct Step {
+    std::int64_t position;  // the coded character's number in the text (line ends not counted)
+    std::string window;     // positions 1..n, oldest first, as stored
+    unsigned char next;     // the character coded (the first step codes the window too)
+    std::vector<Row> rows;  // the code of the window: rows 1..m (index 0 unused)
+    int row;                // the next character's row; the escape row m when the window lacks it
+    std::string written;    // the words written, each followed by a blank
+  };
+  std::int64_t first = 1;   // the steps kept: those whose position is first..first + count - 1
+  std::int64_t count = 0;
+  std::vector<Step> steps;
+};
+
+// code_window_text one step at a time, recording the steps of `steps`'
+// range: the same steps and words, built apart from the program's loop.
+void code_window_text_recorded(WindowState& state, WindowSteps& steps);
 
 }  // namespace window_coder

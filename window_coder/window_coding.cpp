@@ -18,6 +18,8 @@
 // (code_building.cpp), a call every few dozen steps at most, is elsewhere.
 #include <bit>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <span>
 
 #include "code_building.h"
@@ -525,6 +527,90 @@ RUNTIME_CLONED_FOR("popcnt") void code_window_text(WindowState& state) {
   state.words_on_line = words_on_line;
   census.key = key;
   state.census = census;
+}
+
+namespace {
+
+// The word of `item` and the blank after it.
+std::string_view item_text(std::uint8_t item) { return {kItemTexts.chars[item], kItemTexts.put[item]}; }
+
+bool kept(const WindowSteps& steps, std::int64_t position) {
+  return position >= steps.first && position < steps.first + steps.count;
+}
+
+// The step's window and code, as the census and the store have them: each
+// row's symbol by row_of, each row's word from the code the step is coded
+// with.
+template <typename Counts>
+WindowSteps::Step recorded_step(const WindowCensus& census, const unsigned char* window, int n,
+                                const PlannedStep& step, const Counts& counts, std::int64_t position) {
+  WindowSteps::Step recorded;
+  recorded.position = position;
+  recorded.window.assign(reinterpret_cast<const char*>(window + 1), static_cast<std::size_t>(n));
+  recorded.next = window[n + 1];
+  recorded.row = step.row;
+  recorded.rows.resize(static_cast<std::size_t>(step.m) + 1);
+  for (int symbol = 1; symbol <= kAlphabetSize; ++symbol) {
+    if (census.counts[symbol] == 0) continue;
+    WindowSteps::Row& row = recorded.rows[static_cast<std::size_t>(row_of(census, symbol))];
+    row.symbol = coding_core::alphabet38_char(symbol);
+    row.count = census.counts[symbol];
+  }
+  for (int row = 1; row <= step.m; ++row) {
+    PlannedStep of_row = step;
+    of_row.row = static_cast<std::uint8_t>(row);
+    recorded.rows[static_cast<std::size_t>(row)].word = std::string(item_text(planned_item(of_row, n, counts)));
+    recorded.rows[static_cast<std::size_t>(row)].word.pop_back();
+  }
+  return recorded;
+}
+
+}  // namespace
+
+void code_window_text_recorded(WindowState& state, WindowSteps& steps) {
+  const int n = state.window_length;
+  WindowCensus& census = state.census;
+  const auto counts = [&] { return counts_in_census(census, n); };
+  {
+    // The first step codes positions 1..n and the next symbol by one code.
+    const PlannedStep step = plan_step(census, census.key, symbol_of(state.window[n + 1]));
+    if (kept(steps, state.chars_read)) {
+      WindowSteps::Step& recorded =
+          steps.steps.emplace_back(recorded_step(census, state.window, n, step, counts, state.chars_read));
+      for (int p = 1; p <= n; ++p) {
+        recorded.written += recorded.rows[static_cast<std::size_t>(row_of(census, symbol_of(state.window[p])))].word + " ";
+      }
+      recorded.written += recorded.rows[step.row].word + " ";
+    }
+    state.first_step = true;
+    code_window_step(state);
+    state.first_step = false;
+  }
+  Progress progress = progress_of(state);
+  for (;;) {
+    // The slide: the oldest character leaves the census and the window, the
+    // one just coded joins them.
+    count_out(census, census.key, symbol_of(progress.window[1]));
+    count_in(census, census.key, symbol_of(progress.window[n + 1]));
+    if (progress.window + n + 2 >= state.window_room + kWindowRoom) {
+      std::memmove(state.window_room, progress.window, static_cast<std::size_t>(n + 2));
+      progress.window = state.window_room;
+    }
+    ++progress.window;
+    progress.window[n + 1] = progress.window[n];
+    skip_line_ends(state, progress);
+    if (input_at_end(state, progress)) break;
+    read_window_char(state, progress, n + 1);
+    const PlannedStep step = plan_step(census, census.key, symbol_of(progress.window[n + 1]));
+    const std::uint8_t item = planned_item(step, n, counts);
+    if (kept(steps, progress.chars_read)) {
+      WindowSteps::Step& recorded =
+          steps.steps.emplace_back(recorded_step(census, progress.window, n, step, counts, progress.chars_read));
+      recorded.written = std::string(item_text(item));
+    }
+    emit_code_word(state, progress, item);
+  }
+  keep_progress(state, progress);
 }
 
 }  // namespace window_coder

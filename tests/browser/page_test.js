@@ -692,10 +692,10 @@ function tests(context) {
       printed.huffman = printedTables(runNative("huffman_coder", { "english.txt": text }, "english\ncoded\n\n").stdout).huffman;
       const sentence = () => page.$eval(".steps-sentence", (shown) => shown.textContent);
       const stepShown = () => page.$eval("#steps", (panel) => Number(panel.dataset.step));
-      for (const method of ["huffman", "shannon", "fano", "entropy", "dictionary"]) {
+      for (const method of ["huffman", "shannon", "fano", "entropy", "dictionary", "window"]) {
         const folder = fs.mkdtempSync(path.join(os.tmpdir(), "kit_trace_"));
         fs.writeFileSync(path.join(folder, "text.txt"), text);
-        const extra = method === "dictionary" ? ["english", "40"] : [];
+        const extra = method === "dictionary" ? ["english", "40"] : method === "window" ? ["10", "1", "300"] : [];
         const json = spawnSync(path.join(NATIVE, "trace_steps", "trace_steps"), [method, "text", ...extra], { cwd: folder }).stdout;
         fs.rmSync(folder, { recursive: true, force: true });
         const steps = view.traceSteps(JSON.parse(json.toString()));
@@ -704,6 +704,10 @@ function tests(context) {
         if (method === "dictionary") {
           await page.$eval("#steps-size", (field) => { field.value = ""; });
           await page.type("#steps-size", "40");
+        }
+        if (method === "window") {
+          await page.$eval("#steps-window", (field) => { field.value = ""; });
+          await page.type("#steps-window", "10");
         }
         await page.evaluate(() => { document.getElementById("steps").dataset.step = ""; });
         await page.click("#steps-show");
@@ -720,12 +724,16 @@ function tests(context) {
         assert.strictEqual(await stepShown(), middle, method + ": forward and back");
         await page.keyboard.press("End");
         assert.strictEqual(await sentence(), steps[steps.length - 1].sentence, method + ": the last step");
-        if (method !== "entropy" && method !== "dictionary") {
+        if (!["entropy", "dictionary", "window"].includes(method)) {
           const rows = await page.$$eval(".steps-picture tbody tr", (trs) => trs.map((tr) =>
             Array.from(tr.cells, (cell) => cell.textContent)));
           assert.deepStrictEqual(rows.map(([symbol, frequency, word]) =>
             ({ symbol: symbol.replace("␣", " "), frequency, word: word === "(пустое)" ? "" : word })),
             printed[method], method + ": the last step's table is the program's");
+        } else if (method === "window") {
+          const coded = cp866.decode(runNative("window_coder", { "english.txt": text }, "english\ncoded\n10\n\n").stdout);
+          const ratio = /Хаффмана= *([0-9.]+)%/.exec(coded)[1];
+          assert.ok((await sentence()).includes(ratio.replace(".", ",") + "%"), "window: the last step gives the printed ratio");
         } else if (method === "dictionary") {
           const coded = cp866.decode(runNative("dictionary_coder", { "english.txt": text }, "english\n40\nnone\nnone\n\n").stdout);
           const ratio = /Коэффициент сжатия данных= *([0-9.]+)%/.exec(coded)[1];

@@ -2,9 +2,9 @@
 // run through scripts/run-wasm: on the samples and on texts of equal counts
 // (where the order of ties decides the words), the steps that
 // web/src/trace_view.js makes of each trace end with the table, words,
-// lengths and figures the program prints (the dictionary coder's phrases
-// with the words of its coded file), and each trace is the native build's
-// byte for byte (KIT_NATIVE_DIR).
+// lengths and figures the program prints (the dictionary and window
+// coders' steps with the words of their coded files), and each trace is the
+// native build's byte for byte (KIT_NATIVE_DIR).
 import assert from "node:assert/strict";
 import childProcess from "node:child_process";
 import fs from "node:fs";
@@ -107,6 +107,18 @@ test("each trace ends where its program ends, and is the native trace", () => {
         fs.readFileSync(path.join(folder, "angl.txt"), "latin1").replace(/\r\n/g, ""), `${what} dictionary words`);
       const closing = view.traceSteps(dictionary).at(-1);
       assert.ok(coded.includes(`Коэффициент сжатия данных=${closing.ratio.padStart(10)}%`), `${what} dictionary ratio`);
+      // The window coder, every step kept.
+      const windowJson = run(folder, [RUN_WASM, "trace_steps", "window", "text", "7", "1", "100000"]);
+      if (NATIVE) {
+        assert.deepEqual(windowJson, run(folder, [path.join(NATIVE, "trace_steps", "trace_steps"), "window", "text",
+          "7", "1", "100000"]), `${what} window: the native trace`);
+      }
+      const windowTrace = JSON.parse(windowJson.toString("ascii"));
+      const windowOutput = decoder.decode(run(folder, [RUN_WASM, "window_coder"], "text\nwindowed\n7\n\n"));
+      assert.equal(windowTrace.steps.map((step) => step.written).join(""),
+        fs.readFileSync(path.join(folder, "windowed.txt"), "latin1").replace(/\r\n/g, ""), `${what} window words`);
+      assert.ok(windowOutput.includes(`Хаффмана=${view.traceSteps(windowTrace).at(-1).ratio.padStart(10)}%`),
+        `${what} window ratio`);
       const printedEntropies = [...entropy.matchAll(/Энтропия файла= *([0-9.]+)/g)].map((found) => found[1]);
       const tracedEntropies = view.traceSteps(traces.entropy).filter((step) => step.entropy)
         .map((step) => step.entropy[0]);

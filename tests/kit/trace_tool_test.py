@@ -26,9 +26,10 @@ FIGURES = {
     "fano": ("shannon_fano", "text\n\n", "Средняя длина кодового слова=", 1),
     "entropy": ("entropy_meter", "text\n\n", "Энтропия файла=", 1),
     "dictionary": ("dictionary_coder", "none\ntext\n60\nnone\n\n", "Коэффициент сжатия данных=", 0),
+    "window": ("window_coder", "text\ncoded\n20\n\n", "Коэффициент сжатия адаптивным кодом Хаффмана=", 0),
 }
 # The extra arguments of a method.
-OPTIONS = {"dictionary": ["--language", "russian", "--size", "60"]}
+OPTIONS = {"dictionary": ["--language", "russian", "--size", "60"], "window": ["--length", "20", "--from", "100"]}
 
 
 def run_tool(*arguments):

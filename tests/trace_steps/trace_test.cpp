@@ -347,3 +347,48 @@ TEST(Trace, DictionaryPhrasesAreTheCodedFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window coder's trace ends where the program ends: the words of its
+// steps, in order, are the coded file's, and its ratio the printed one.
+TEST(Trace, WindowStepsAreTheCodedFile) {
+  const std::string sample = test_support::read_file(std::string(SAMPLES_DIR) + "/english.txt");
+  const struct {
+    std::string text;
+    int length;
+  } cases[] = {{sample, 1}, {sample, 2}, {sample, 10}, {sample, 50}, {"ab\r\n", 10}, {"aaaa aaaa\r\nbb\r\n", 3}};
+  for (const auto& c : cases) {
+    test_support::RunOptions options;
+    options.files = {{"text.txt", c.text}};
+    options.input = "text\ncoded\n" + std::to_string(c.length) + "\n\n";
+    const test_support::ProgramRun run = test_support::run_program(test_support::program_path("window_coder"), options);
+    const std::string what = "length " + std::to_string(c.length) + " text of " + std::to_string(c.text.size());
+    const std::string folder = test_support::make_temp_folder();
+    test_support::write_file(folder + "/text.txt", c.text);
+    trace_steps::DictionaryRun window_run;
+    window_run.size = c.length;
+    window_run.steps = 1 << 30;
+    const Trace trace = trace_steps::trace_construction(Method::window, folder + "/text", window_run);
+    test_support::remove_tree(folder);
+    ASSERT_EQ(trace.stop, Stop::none) << what;
+    std::string words;
+    for (const auto& step : trace.window.steps) {
+      words += step.written;
+      // The word of the coded character is its row's.
+      EXPECT_TRUE(step.written.ends_with(step.rows[static_cast<std::size_t>(step.row)].word + " ")) << what;
+    }
+    std::string coded;
+    for (const std::string& line : test_support::split(run.files.at("coded.txt"), "\r\n")) coded += line;
+    EXPECT_EQ(words, coded) << what;
+    const std::string ratio = fixed_notation(static_cast<long double>(trace.totals.bits_written) /
+                                                 static_cast<long double>(trace.totals.characters_read) / 8 * 100,
+                                             2);
+    EXPECT_NE(run.out.find(to_cp866("Коэффициент сжатия адаптивным кодом Хаффмана=") +
+                           runtime::string_field(ratio, 10) + "%"),
+              std::string::npos)
+        << what;
+  }
+}
+
+}  // namespace

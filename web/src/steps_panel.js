@@ -1,6 +1,6 @@
 // The "Пошагово" panel: a construction of the programs (Huffman, Shannon,
-// Fano, the entropy, the dictionary coder's phrases) on a text of the
-// folder, step by step. The steps are
+// Fano, the entropy, the dictionary coder's phrases, the window coder's
+// steps) on a text of the folder, step by step. The steps are
 // trace_steps' (the programs' own functions run in its module), made into
 // sentences and pictures by trace_view.js; the sentence of the step shown
 // is read out by a screen reader. Back, forward and play have buttons and
@@ -44,6 +44,12 @@ export function mountStepsPanel(container, { texts, readText, runTrace, viewSour
   const size = element("input", { id: "steps-size", type: "number", min: "39", max: "256", value: "256" });
   const dictionaryOptions = element("span", { className: "steps-dictionary", hidden: true },
     [labelled("Язык:", language), " ", labelled("Размер словаря:", size)]);
+  // The window coder's run: the window's length and the character whose
+  // step is shown first (300 steps from there).
+  const windowLength = element("input", { id: "steps-window", type: "number", min: "1", max: "50", value: "50" });
+  const windowFrom = element("input", { id: "steps-from", type: "number", min: "1", value: "1" });
+  const windowOptions = element("span", { className: "steps-window", hidden: true },
+    [labelled("Длина окна:", windowLength), " ", labelled("С символа:", windowFrom)]);
   const show = element("button", { id: "steps-show", type: "button", textContent: "Показать шаги" });
   const save = element("button", { id: "steps-save", type: "button", textContent: "Сохранить HTML", disabled: true });
   const practiceBox = element("input", { id: "steps-practice", type: "checkbox", disabled: true });
@@ -75,7 +81,7 @@ export function mountStepsPanel(container, { texts, readText, runTrace, viewSour
     element("p", { textContent: "Как программа строит код или считает энтропию, шаг за шагом: " +
       "шаги делает сама программа, страница их только показывает." }),
     element("div", { className: "controls" }, [labelled("Построение:", method), labelled("Текст:", text),
-      dictionaryOptions, show, labelled("Практика", practiceBox), save]),
+      dictionaryOptions, windowOptions, show, labelled("Практика", practiceBox), save]),
     note, viewer);
 
   let current = null;  // { json, trace, steps, caption }
@@ -202,7 +208,9 @@ export function mountStepsPanel(container, { texts, readText, runTrace, viewSour
     note.textContent = "Строю шаги…";
     show.disabled = true;
     try {
-      const extra = method.value === "dictionary" ? [language.value, size.value.trim() || "0"] : [];
+      const number = (field) => (/^[0-9]+$/.test(field.value.trim()) ? field.value.trim() : "0");
+      const extra = method.value === "dictionary" ? [language.value, number(size)] :
+        method.value === "window" ? [number(windowLength), number(windowFrom), "300"] : [];
       const json = await runTrace(method.value, bytes, extra);
       const trace = JSON.parse(json);
       current = { json, trace, steps: traceSteps(trace), caption: name };
@@ -243,6 +251,7 @@ export function mountStepsPanel(container, { texts, readText, runTrace, viewSour
   practiceBox.onchange = () => { score = { right: 0, tried: 0 }; showPractice(); };
   method.onchange = () => {
     dictionaryOptions.hidden = method.value !== "dictionary";
+    windowOptions.hidden = method.value !== "window";
     practiceBox.disabled = !PRACTICE_METHODS.includes(method.value);
     if (practiceBox.disabled) practiceBox.checked = false;
   };

@@ -14,6 +14,7 @@ export const METHOD_NAMES = {
   fano: "Код Фано",
   entropy: "Энтропия",
   dictionary: "Словарь фраз",
+  window: "Адаптивный код окна",
 };
 
 const STOPS = {
@@ -22,6 +23,8 @@ const STOPS = {
   one_symbol: "В файле встречается только один символ: кодирование не имеет смысла.",
   size_too_large: "Размер словаря не должен превышать 256.",
   size_too_small: "Размер словаря не превышает размера алфавита: расчёт невозможен.",
+  window_too_long: "Длина окна не должна превышать 50.",
+  window_too_short: "Длина окна должна быть не меньше 1.",
 };
 
 const LANGUAGE_NAMES = { english: "английский", russian: "русский", c: "язык C" };
@@ -339,12 +342,68 @@ function dictionarySteps(trace) {
   return steps;
 }
 
+// ---- The window coder ---------------------------------------------------
+
+function windowSteps(trace) {
+  const last = trace.steps.length > 0 ? trace.steps[trace.steps.length - 1].position : 0;
+  const shownSteps = trace.steps.length === 0 ? "" :
+    ` Показаны шаги, кодирующие символы ${trace.steps[0].position}–${last} из ${trace.total}.`;
+  const steps = [{
+    sentence: `Окно — ${trace.length} символов перед кодируемым. Каждый символ кодируется кодом Хаффмана окна: ` +
+      "строки по убыванию числа в окне, равные — по алфавиту программы; символ, которого в окне нет, " +
+      "получает слово последней, пустой строки." + (trace.short_text ? " Текст короче окна: окно — весь текст." : "") +
+      shownSteps,
+    words: null,
+    picture: null,
+  }];
+  for (const step of trace.steps) {
+    const rows = step.rows;
+    const current = rows[step.row - 1];
+    const distinct = rows.filter((row) => row.symbol !== null).length;
+    const windowText = `«${shown(step.window)}»`;
+    let sentence;
+    if (step.written.trim().includes(" ")) {
+      sentence = `Первый шаг: окно ${windowText} кодируется своим же кодом, символ за символом, и следующий ` +
+        `${named(step.next)} с ним: пишем ${step.written.trim()}.`;
+    } else if (current.symbol === null) {
+      sentence = `Символ ${step.position} ${named(step.next)}: в окне ${windowText} его нет (разных символов ` +
+        `${distinct}): пишем слово пустой строки ${current.word}.`;
+    } else {
+      const times = current.count % 10 >= 2 && current.count % 10 <= 4 &&
+        (current.count % 100 < 12 || current.count % 100 > 14) ? "раза" : "раз";
+      sentence = `Символ ${step.position} ${named(step.next)}: в окне ${windowText} он встречается ` +
+        `${current.count} ${times}, строка ${step.row} из ${rows.length}: пишем ${current.word}.`;
+    }
+    sentence += ` Затем окно сдвигается: уходит ${named(step.window[0])}, входит ${named(step.next)}.`;
+    steps.push({
+      sentence,
+      words: null,
+      picture: {
+        kind: "table",
+        columns: ["Символ", "В окне", "Слово"],
+        rows: rows.map((row, at) => ({
+          cells: [row.symbol === null ? "(нет в окне)" : shown(row.symbol), String(row.count), row.word],
+          mark: at + 1 === step.row ? "current" : null,
+        })),
+      },
+    });
+  }
+  steps.push({
+    sentence: `Записано ${trace.bits} разрядов на ${trace.total} символов: коэффициент сжатия ` +
+      `${trace.ratio.replace(".", ",")}%.`,
+    words: null,
+    ratio: trace.ratio,
+    picture: null,
+  });
+  return steps;
+}
+
 // ---- Steps and pictures -----------------------------------------------
 
 // The steps of a trace, in order: [{ sentence, words, picture }], where
 // words (of rows 1..n, or null) are given on the step that completes them
 // and on the closing table; the closing step of an entropy also gives its
-// `entropy`, that of the dictionary coder its `ratio`. A
+// `entropy`, that of the dictionary and window coders its `ratio`. A
 // trace that stopped gives one step with the program's message.
 export function traceSteps(trace) {
   if (!trace || typeof trace !== "object" || !(trace.method in METHOD_NAMES)) {
@@ -356,6 +415,7 @@ export function traceSteps(trace) {
     case "shannon": return shannonSteps(trace);
     case "fano": return fanoSteps(trace);
     case "dictionary": return dictionarySteps(trace);
+    case "window": return windowSteps(trace);
     default: return entropySteps(trace);
   }
 }
