@@ -48,6 +48,17 @@ function referencePlugin(bound, marks) {
   };
 }
 
+// uPlot formats its numbers for navigator.language as it loads, and throws
+// when that is no language tag (a browser started in the C locale says "C"):
+// the page then speaks for Russian.
+function keepLanguageTag() {
+  try {
+    new Intl.NumberFormat(navigator.language);
+  } catch {
+    Object.defineProperty(navigator, "language", { value: "ru", configurable: true });
+  }
+}
+
 // One plot of sweep.js's plotsOf.
 function plot(uPlot, target, { title, xLabel, shortYLabel, series, points, references, below, belowLabel, marks }) {
   const xs = points.map(([x]) => x);
@@ -166,6 +177,7 @@ export function mountSweepPanel(container, { texts, readText, checkText, runProg
     try {
       // The plots' library first: a sweep that could not be drawn is not run.
       let uPlot;
+      keepLanguageTag();
       try {
         uPlot = (await import(uPlotUrl)).default;
       } catch {

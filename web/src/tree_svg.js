@@ -17,6 +17,9 @@ const GAP_X = 8;                      // between neighbouring boxes
 const GAP_Y = 30;                     // between levels: room for the edge and its digit
 const INNER_RADIUS = 4;
 const TITLE_SIZE = 12;
+// Firefox gives a line of 12 px text a box 17 px high (Chromium 14 px): the
+// title's lines are 18 px apart, so that their boxes never overlap.
+const TITLE_LINE = TITLE_SIZE + 6;
 const TITLE_CHAR_WIDTH = 0.62 * TITLE_SIZE;  // a generous mean for DejaVu Sans
 const MARGIN = 10;
 
@@ -63,7 +66,7 @@ export function codeTreeSvg(model, d3) {
     bottom = Math.max(bottom, node.y + sizes.get(node.data.id).height / 2);
   });
 
-  const titleHeight = model.title.length * (TITLE_SIZE + 4) + 6;
+  const titleHeight = model.title.length * TITLE_LINE + 6;
   const legendSize = model.legend ? boxSize(model.legend) : { width: 0, height: 0 };
   const legendHeight = model.legend ? legendSize.height + 12 : 0;
   const titleWidth = Math.max(...model.title.map((line) => line.length)) * TITLE_CHAR_WIDTH;
@@ -82,7 +85,7 @@ export function codeTreeSvg(model, d3) {
   out.push(`<rect width="100%" height="100%" fill="white"/>`);
   out.push(`<g class="graph"><title>${escape(model.code)}</title>`);
   model.title.forEach((line, index) => {
-    out.push(`<text x="${MARGIN}" y="${MARGIN + (index + 1) * (TITLE_SIZE + 4) - 3}" ` +
+    out.push(`<text x="${MARGIN}" y="${MARGIN + (index + 1) * TITLE_LINE - 4}" ` +
       `font-family="${SANS}" font-size="${TITLE_SIZE}">${escape(line)}</text>`);
   });
   if (model.legend) {
