@@ -30,7 +30,8 @@ export function mountTerminal(container, log) {
   const xterm = new globalThis.Terminal({ convertEol: true, cursorBlink: true, cols: 80, rows: 24, scrollback: 5000,
                                           fontSize: fontSizeForScreen() });
   xterm.open(container);
-  xterm.attachCustomKeyEventHandler((event) => event.key !== "Tab");
+  // (WebKitGTK names Shift+Tab's key "Unidentified", but its code is Tab's)
+  xterm.attachCustomKeyEventHandler((event) => event.key !== "Tab" && event.code !== "Tab");
   const transcript = mountTranscript(log);
   for (const screen of [kPhoneScreen, kTabletScreen]) {
     screen.addEventListener("change", () => (xterm.options.fontSize = fontSizeForScreen()));
