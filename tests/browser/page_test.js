@@ -19,11 +19,14 @@ const os = require("os");
 const path = require("path");
 
 const REPO = path.join(__dirname, "..", "..");
-const puppeteer = require(path.join(REPO, "web", "node_modules", "puppeteer-core"));
+const { launchEngine } = require("./engines.js");
+const { Unsupported } = require("./webkit_driver.js");
+const { measure } = require("./timings.js");
 const { startServer } = require(path.join(REPO, "web", "static-server.js"));
 const SITE = process.env.CODING_WASM_SITE || path.join(REPO, "build", "wasm", "site");
 const NATIVE = process.env.KIT_NATIVE_DIR || path.join(REPO, "build", "wasm", "native");
-const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
+// The engine this run drives (scripts/test-browser runs the test once for each).
+const ENGINE = process.env.KIT_BROWSER || "chromium";
 
 // --- The texts -------------------------------------------------------------
 
@@ -179,13 +182,18 @@ async function downloadLink(page, selector, name, downloads) {
   const target = path.join(downloads, name);
   fs.rmSync(target, { force: true });
   await page.click(selector);
-  // A browser writes a download under a name of its own until it is whole.
+  // A browser writes a download under a name of its own until it is whole
+  // (Chromium's .crdownload, Firefox's .part); WebKit writes it under its
+  // own name from empty, so a download is whole once its size stays.
   const partial = (file) => /\.(crdownload|part)$/.test(file);
-  for (let waited = 0; waited < 10000; waited += 50) {
-    if (fs.existsSync(target) && !fs.readdirSync(downloads).some(partial)) return fs.readFileSync(target);
+  let size = -1;
+  for (let waited = 0; waited < 20000; waited += 50) {
+    const now = fs.existsSync(target) && !fs.readdirSync(downloads).some(partial) ? fs.statSync(target).size : -1;
+    if (now >= 0 && now === size) return fs.readFileSync(target);
+    size = now;
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
-  throw new Error("no download of " + name);
+  throw new Error(`no download of ${name}: the folder holds ${fs.readdirSync(downloads).join(", ") || "nothing"}`);
 }
 
 async function checkRun(page, program, answers, native) {
@@ -359,7 +367,7 @@ async function transcript(page) {
 }
 
 // Where the browser test leaves its screenshot of the panels.
-const ARTIFACTS = process.env.KIT_BROWSER_ARTIFACTS || path.join(SITE, "..", "browser-test");
+const ARTIFACTS = path.join(process.env.KIT_BROWSER_ARTIFACTS || path.join(SITE, "..", "browser-test"), ENGINE);
 
 // --- The tests -------------------------------------------------------------
 
@@ -458,12 +466,21 @@ function tests(context) {
   list.push(["on phones and tablets, upright and sideways, the page is never wider than the screen and the terminal's 80 columns can be scrolled to", async () => {
     const page = await openPage(context.browser, context.url);
     try {
-      await page.setViewport({ width: 390, height: 844 });
+      // (an engine that cannot show a phone's width runs it at its own size)
+      await page.setViewport({ width: 390, height: 844 }).catch((error) => {
+        if (!(error instanceof Unsupported)) throw error;
+      });
       // huffman_coder's table is as wide as the programs print.
       await runOnPage(page, "huffman_coder", ["english", "coded", ""]);
       fs.mkdirSync(ARTIFACTS, { recursive: true });
       for (const [width, height, whole] of kScreens) {
-        await page.setViewport({ width, height });
+        try {
+          await page.setViewport({ width, height });
+        } catch (error) {
+          if (!(error instanceof Unsupported)) throw error;
+          console.log(`  left out in ${ENGINE}: the screen ${width}x${height}: ${error.message}`);
+          continue;
+        }
         await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
         const what = `${width}x${height}`;
         const layout = await page.evaluate(() => {
@@ -998,15 +1015,6 @@ function tests(context) {
   return list;
 }
 
-// The browser, headless, with downloads going to downloads.
-async function launchBrowser(work, downloads) {
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", `--user-data-dir=${path.join(work, "profile")}`];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");  // Chromium refuses root without it
-  return puppeteer.launch({ executablePath: CHROMIUM, headless: false, args, defaultViewport: { width: 1200, height: 900 },
-                            downloadBehavior: { policy: "allow", downloadPath: downloads } });
-}
-
 const context = {};
 let work = null;
 let server = null;
@@ -1018,7 +1026,8 @@ before(async () => {
   fs.mkdirSync(context.uploads);
   server = await startServer(SITE, 0);
   context.url = `http://127.0.0.1:${server.address().port}/`;
-  context.browser = await launchBrowser(work, context.downloads);
+  context.browser = await launchEngine(ENGINE, { profile: path.join(work, "profile"), downloads: context.downloads });
+  if (!process.env.KIT_BROWSER_NO_TIMINGS) console.log(`${ENGINE}: ${await measure(() => openPage(context.browser, context.url))}`);
 });
 after(async () => {
   await context.browser?.close();
