@@ -1034,4 +1034,14 @@ after(async () => {
   server?.close();
   if (work) fs.rmSync(work, { recursive: true, force: true });
 });
-for (const [name, body] of tests(context)) test(name, { timeout: 600000 }, body);
+// A test that needs what the engine or its driver lacks is skipped, with the reason.
+for (const [name, body] of tests(context)) {
+  test(name, { timeout: 600000 }, async (t) => {
+    try {
+      await body(t);
+    } catch (error) {
+      if (!(error instanceof Unsupported)) throw error;
+      t.skip(`not in ${ENGINE}: ${error.message}`);
+    }
+  });
+}

@@ -94,7 +94,9 @@ async function until(what, timeout, polling, check) {
 }
 
 // puppeteer's key names as WebDriver's key codes.
-const kKeys = { Enter: "\uE007", Control: "\uE009", Backspace: "\uE003", Tab: "\uE004", Shift: "\uE008", KeyD: "d" };
+const kKeys = { Enter: "\uE007", Control: "\uE009", Backspace: "\uE003", Tab: "\uE004", Shift: "\uE008", KeyD: "d",
+                Escape: "\uE00C", Space: " ", PageUp: "\uE00E", PageDown: "\uE00F", End: "\uE010", Home: "\uE011",
+                ArrowLeft: "\uE012", ArrowUp: "\uE013", ArrowRight: "\uE014", ArrowDown: "\uE015", Delete: "\uE017" };
 const keyOf = (name) => kKeys[name] || name;
 
 // A script that runs fn(...args) in the page and hands back its value, or
@@ -216,6 +218,11 @@ class Page {
 
   // A page of its own (an element's screenshot of a document.write()n page
   // never comes back).
+  // Classic WebDriver sees no request of the page.
+  async setRequestInterception() {
+    throw new Unsupported("classic WebDriver cannot hold back the page's requests");
+  }
+
   // A script put into the page: the hooks' module or a library.
   async addScriptTag({ type, content }) {
     await this.evaluate((kind, text) => {
@@ -233,6 +240,11 @@ class Page {
   async click(selector) {
     const found = await this.command("POST", "/element", { using: "css selector", value: selector });
     await this.command("POST", `/element/${found[kElement]}/click`, {});
+  }
+
+  async type(selector, text) {
+    await this.focus(selector);
+    await this.keyboard.type(text);
   }
 
   async focus(selector) {
