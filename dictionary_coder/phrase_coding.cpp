@@ -97,6 +97,8 @@ struct RecordSteps {
   // it with the character of `column`.
   template <typename Trie>
   void phrase(const Trie& trie, const Dictionary& dictionary, unsigned found, unsigned column, int slot) {
+    ++steps.count;
+    if (steps.phrases.size() >= steps.keep) return;
     PhraseSteps::Phrase& step = steps.phrases.emplace_back();
     step.entry = trie.holder(found);
     step.phrase = phrase_of(trie, dictionary, found);

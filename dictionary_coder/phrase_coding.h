@@ -61,7 +61,9 @@ struct PhraseSteps {
     std::string stored;    // the phrase it took (the found one and the next character, cut to 120)
     std::string replaced;  // the phrase it held before, empty while it was free
   };
-  std::vector<Phrase> phrases;
+  std::vector<Phrase> phrases;  // the first `keep` of them
+  std::size_t keep = static_cast<std::size_t>(-1);
+  std::int64_t count = 0;  // every phrase written
 };
 
 // code_text with each phrase recorded in `steps`: the same coding, built

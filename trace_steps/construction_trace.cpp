@@ -126,6 +126,7 @@ void trace_dictionary(std::string_view name, Trace& trace) {
   dictionary_coder::prepare_dictionary(dictionary, alphabet, trace.run.language, size);
   runtime::TextWriter output;
   output.create(std::string(name) + ".trace_steps");
+  trace.phrases.keep = trace.run.phrases;
   trace.totals = dictionary_coder::code_text_recorded(input, output, dictionary, alphabet, trace.alphabet_size, size,
                                                       trace.phrases);
   output.discard();

@@ -44,12 +44,14 @@ std::optional<dictionary_coder::TextLanguage> language_named(std::string_view na
 std::string_view language_name(dictionary_coder::TextLanguage language);
 
 // What dictionary_coder or window_coder asks for besides the text, and the
-// window coder's steps to keep.
+// steps to keep: the window coder's `steps` from the one coding character
+// `first_step`, the dictionary coder's first `phrases`.
 struct DictionaryRun {
   dictionary_coder::TextLanguage language = dictionary_coder::TextLanguage::english;
   std::int64_t size = 0;  // the dictionary's size, or the window's length
   std::int64_t first_step = 1;
   std::int64_t steps = 300;
+  std::size_t phrases = 5000;
 };
 
 // One row of the sorted table, as the construction starts from it.

@@ -337,9 +337,8 @@ void write_entropy_sum(Json& json, std::string_view name, entropy_meter::Entropy
   json.close('}');
 }
 
-// The phrases of a dictionary run; a long text's are given up to
-// kShownPhrases, with the totals of the whole.
-constexpr std::size_t kShownPhrases = 5000;
+// The phrases of a dictionary run kept (the first 5000 of a long text), with
+// the totals of the whole.
 
 void write_dictionary(Json& json, const Trace& trace) {
   json.key("language");
@@ -357,11 +356,10 @@ void write_dictionary(Json& json, const Trace& trace) {
                                           static_cast<long double>(trace.totals.characters_read) / 8 * 100,
                                       2));
   json.key("phrase_count");
-  json.integer(static_cast<long long>(trace.phrases.phrases.size()));
+  json.integer(trace.phrases.count);
   json.key("phrases");
   json.open('[');
-  for (std::size_t k = 0; k < trace.phrases.phrases.size() && k < kShownPhrases; ++k) {
-    const dictionary_coder::PhraseSteps::Phrase& phrase = trace.phrases.phrases[k];
+  for (const dictionary_coder::PhraseSteps::Phrase& phrase : trace.phrases.phrases) {
     json.open('{');
     json.key("entry");
     json.integer(phrase.entry);

@@ -319,8 +319,9 @@ TEST(Trace, DictionaryPhrasesAreTheCodedFile) {
       const std::string what = std::string(language.sample) + " size " + std::to_string(size);
       const std::string folder = test_support::make_temp_folder();
       test_support::write_file(folder + "/text.txt", text);
-      const Trace trace = trace_steps::trace_construction(Method::dictionary, folder + "/text", {language.language, size});
-      test_support::remove_tree(folder);
+      trace_steps::DictionaryRun dictionary_run{language.language, size};
+      dictionary_run.phrases = static_cast<std::size_t>(-1);
+      const Trace trace = trace_steps::trace_construction(Method::dictionary, folder + "/text", dictionary_run);
       ASSERT_EQ(trace.stop, Stop::none) << what;
       std::string words;
       for (const auto& phrase : trace.phrases.phrases) words += phrase.word;
@@ -342,6 +343,14 @@ TEST(Trace, DictionaryPhrasesAreTheCodedFile) {
         EXPECT_EQ(phrase.replaced.empty(), k < learnt) << what << " phrase " << k;
       }
       EXPECT_EQ(trace.phrases.phrases.back().slot, 0) << what;
+      EXPECT_EQ(trace.phrases.count, static_cast<std::int64_t>(trace.phrases.phrases.size())) << what;
+      // A trace keeps its first phrases only, and counts them all.
+      dictionary_run.phrases = 10;
+      const Trace first = trace_steps::trace_construction(Method::dictionary, folder + "/text", dictionary_run);
+      EXPECT_EQ(first.phrases.phrases.size(), 10u) << what;
+      EXPECT_EQ(first.phrases.count, trace.phrases.count) << what;
+      EXPECT_EQ(first.phrases.phrases.back().word, trace.phrases.phrases[9].word) << what;
+      test_support::remove_tree(folder);
     }
   }
 }
