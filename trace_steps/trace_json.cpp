@@ -337,6 +337,17 @@ void write_entropy_sum(Json& json, std::string_view name, entropy_meter::Entropy
   json.close('}');
 }
 
+// The bits an adaptive coder wrote and its compression ratio, printed
+// straight from the quotient, as the programs print it.
+void write_coded_totals(Json& json, const Trace& trace) {
+  json.key("bits");
+  json.integer(trace.totals.bits_written);
+  json.key("ratio");
+  json.string(runtime::fixed_notation(static_cast<long double>(trace.totals.bits_written) /
+                                          static_cast<long double>(trace.totals.characters_read) / 8 * 100,
+                                      2));
+}
+
 // The phrases of a dictionary run kept (the first 5000 of a long text), with
 // the totals of the whole.
 
@@ -348,13 +359,7 @@ void write_dictionary(Json& json, const Trace& trace) {
   json.key("alphabet_size");
   json.integer(trace.alphabet_size);
   if (trace.stop != Stop::none) return;
-  json.key("bits");
-  json.integer(trace.totals.bits_written);
-  // Printed straight from the quotient, as the program prints it.
-  json.key("ratio");
-  json.string(runtime::fixed_notation(static_cast<long double>(trace.totals.bits_written) /
-                                          static_cast<long double>(trace.totals.characters_read) / 8 * 100,
-                                      2));
+  write_coded_totals(json, trace);
   json.key("phrase_count");
   json.integer(trace.phrases.count);
   json.key("phrases");
@@ -384,12 +389,7 @@ void write_window(Json& json, const Trace& trace) {
   if (trace.stop != Stop::none) return;
   json.key("short_text");
   json.integer(trace.short_text ? 1 : 0);
-  json.key("bits");
-  json.integer(trace.totals.bits_written);
-  json.key("ratio");
-  json.string(runtime::fixed_notation(static_cast<long double>(trace.totals.bits_written) /
-                                          static_cast<long double>(trace.totals.characters_read) / 8 * 100,
-                                      2));
+  write_coded_totals(json, trace);
   json.key("first");
   json.integer(trace.window.first);
   json.key("steps");
