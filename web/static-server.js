@@ -15,6 +15,8 @@ const kTypes = {
   ".txt": "text/plain; charset=ibm866",
   ".md": "text/plain; charset=utf-8",
   ".png": "image/png",
+  ".svg": "image/svg+xml",
+  ".webmanifest": "application/manifest+json",
 };
 
 function startServer(root, port) {

@@ -797,6 +797,48 @@ function tests(context) {
       await page.close();
     }
   }]);
+  list.push(["after the first visit the page runs a program and shows the guide offline, from one cache of the build's version", async () => {
+    // A server of its own, closed after the first visit: the browser then
+    // has nothing but what the page's service worker kept.
+    const own = await startServer(SITE, 0);
+    const url = `http://127.0.0.1:${own.address().port}/`;
+    const page = await openPage(context.browser, url);
+    let closed = false;
+    try {
+      if (!(await page.evaluate(() => "serviceWorker" in navigator))) {
+        throw new Unsupported("no service workers in the page under this driver");
+      }
+      // The worker takes over the page once it has cached the whole site.
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { ...kPolling, timeout: 120000 });
+      const worker = fs.readFileSync(path.join(SITE, "service-worker.js"), "utf-8");
+      const version = /const VERSION = "([0-9a-f]+)";/.exec(worker)[1];
+      assert.deepStrictEqual(await page.evaluate(() => caches.keys()), ["kit-" + version], "the caches");
+      // Every file of the site is in the worker's list.
+      const listed = new Set(JSON.parse(/const FILES = (\[[\s\S]*?\]);/.exec(worker)[1].replace(/,\s*\]$/, "]")));
+      const walk = (folder) => fs.readdirSync(folder, { withFileTypes: true }).flatMap((entry) => entry.isDirectory()
+        ? walk(path.join(folder, entry.name)) : [path.relative(SITE, path.join(folder, entry.name))]);
+      assert.deepStrictEqual(walk(SITE).filter((file) => file !== "service-worker.js" && !listed.has(file)), [],
+                             "files of the site the worker does not keep");
+      const manifest = await page.evaluate(async () => (await fetch(document.querySelector('link[rel="manifest"]').href)).json());
+      assert.strictEqual(manifest.lang, "ru");
+      for (const icon of manifest.icons) assert.ok(fs.existsSync(path.join(SITE, icon.src)), "no icon " + icon.src);
+      own.closeAllConnections();
+      await new Promise((done) => own.close(done));
+      closed = true;
+      await page.goto(url);
+      await page.addScriptTag({ type: "module", content: kHooks });
+      await page.waitForFunction(() => window.kit && window.kit.ready, kPolling);
+      const samples = { "english.txt": fs.readFileSync(path.join(REPO, "samples", "english.txt")) };
+      await checkRun(page, "huffman_coder", ["english", "coded", ""],
+                     runNative("huffman_coder", samples, "english\ncoded\n\n"));
+      await page.goto(url + "guide/");
+      await page.waitForFunction(() => document.body.dataset.ready === "true", kPolling);
+      assert.ok(await page.evaluate(() => document.querySelectorAll("#guide h2").length > 5), "the guide offline");
+    } finally {
+      if (!closed) own.close();
+      await page.close();
+    }
+  }]);
   list.push(["the page links the Russian guide, shown with its pictures and working links", async () => {
     const page = await openPage(context.browser, context.url);
     try {
