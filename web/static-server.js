@@ -19,11 +19,16 @@ const kTypes = {
   ".webmanifest": "application/manifest+json",
 };
 
-function startServer(root, port) {
+// without: paths answered "not found", as a host that lacks them would.
+function startServer(root, port, { without = [] } = {}) {
   const base = path.resolve(root);
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, "http://localhost");
     let file = path.join(base, decodeURIComponent(url.pathname));
+    if (without.includes(url.pathname)) {
+      response.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
+      return;
+    }
     if (!file.startsWith(base)) {
       response.writeHead(403).end();
       return;

@@ -871,41 +871,49 @@ function tests(context) {
        /^Не загрузилась библиотека d3-hierarchy, дерево не нарисовать/],
       ["/uplot/", "sweep", ".sweep-status", /^Остановлено: Не загрузилась библиотека графиков uPlot/],
     ];
-    for (const [missing, action, where, message] of cases) {
-      const page = await context.browser.newPage();
-      try {
-        await page.setRequestInterception(true);
-        page.on("request", (request) => (new URL(request.url()).pathname.startsWith(missing) ? request.abort()
-                                                                                            : request.continue()));
-        await page.goto(context.url);
-        if (action !== null) {
-          await page.addScriptTag({ type: "module", content: kHooks });
-          await page.waitForFunction(() => window.kit && window.kit.ready, kPolling);
-        }
-        if (Array.isArray(action) && action[0] === "window_coder") {
-          await page.select("#program", action[0]);
-          await page.click("#start");
-        } else if (Array.isArray(action)) {
-          await runOnPage(page, ...action);
-        } else if (action === "sweep") {
-          await page.click(".sweep-start");
-        }
+    // The site without its service worker, which would answer from its
+    // cache what the page asks for (the driver holds back only what goes out).
+    const bare = await startServer(SITE, 0, { without: ["/service-worker.js"] });
+    const url = `http://127.0.0.1:${bare.address().port}/`;
+    try {
+      for (const [missing, action, where, message] of cases) {
+        const page = await context.browser.newPage();
         try {
-          await page.waitForFunction((w, m) => new RegExp(m).test(document.querySelector(w)?.textContent || ""),
-                                     { ...kPolling, timeout: 20000 }, where, message.source);
-        } catch {
-          assert.fail(`without ${missing}, ${where} shows: ` + await page.evaluate((w) => document.querySelector(w)?.textContent, where));
+          await page.setRequestInterception(true);
+          page.on("request", (request) => (new URL(request.url()).pathname.startsWith(missing) ? request.abort()
+                                                                                              : request.continue()));
+          await page.goto(url);
+          if (action !== null) {
+            await page.addScriptTag({ type: "module", content: kHooks });
+            await page.waitForFunction(() => window.kit && window.kit.ready, kPolling);
+          }
+          if (Array.isArray(action) && action[0] === "window_coder") {
+            await page.select("#program", action[0]);
+            await page.click("#start");
+          } else if (Array.isArray(action)) {
+            await runOnPage(page, ...action);
+          } else if (action === "sweep") {
+            await page.click(".sweep-start");
+          }
+          try {
+            await page.waitForFunction((w, m) => new RegExp(m).test(document.querySelector(w)?.textContent || ""),
+                                       { ...kPolling, timeout: 20000 }, where, message.source);
+          } catch {
+            assert.fail(`without ${missing}, ${where} shows: ` + await page.evaluate((w) => document.querySelector(w)?.textContent, where));
+          }
+          if (action === "sweep") {
+            // Nothing was run, and Start is back for another try.
+            assert.deepStrictEqual(await page.evaluate(() => [document.querySelector(".sweep-start").disabled,
+              document.querySelector(".sweep-cancel").disabled, document.querySelector(".sweep-progress").value]),
+                                   [false, true, 0]);
+          }
+          if (Array.isArray(action)) assert.strictEqual(await page.$eval("#start", (start) => start.disabled), false);
+        } finally {
+          await page.close();
         }
-        if (action === "sweep") {
-          // Nothing was run, and Start is back for another try.
-          assert.deepStrictEqual(await page.evaluate(() => [document.querySelector(".sweep-start").disabled,
-            document.querySelector(".sweep-cancel").disabled, document.querySelector(".sweep-progress").value]),
-                                 [false, true, 0]);
-        }
-        if (Array.isArray(action)) assert.strictEqual(await page.$eval("#start", (start) => start.disabled), false);
-      } finally {
-        await page.close();
       }
+    } finally {
+      bare.close();
     }
   }]);
   list.push(["on a phone the report's figures, the code trees and the file names fit the screen", async () => {
