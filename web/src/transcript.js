@@ -6,6 +6,13 @@
 //
 // A line is shown once it ends, or when the program waits for an answer, so
 // that a prompt is announced before the student answers it.
+//
+// A program writes its report in one piece when it flushes its output, a few
+// dozen lines; they go into the log together, in one change of the page, and
+// the log scrolls to its end once, at the next frame. Scrolling after each
+// line read the log's height each time, and every read made the browser lay
+// out the page anew: a third of a millisecond a line, most of the time
+// shannon_fano took on the page.
 
 // The lines kept: a dialogue is a few dozen lines, a long run's output is cut
 // at its start.
@@ -14,21 +21,41 @@ const kLongest = 2000;
 export function mountTranscript(log) {
   let open = null;  // the line being written, shown already when a prompt
   let rest = "";    // text of the line not yet shown
+  let scrollWanted = false;
 
-  const show = () => {
-    if (!open) {
-      open = document.createElement("div");
-      log.appendChild(open);
-      while (log.childElementCount > kLongest) log.firstElementChild.remove();
-    }
-    open.textContent += rest;
-    rest = "";
-    log.scrollTop = log.scrollHeight;
+  // The log's end in view once the frame is drawn; a hidden page draws no
+  // frame and scrolls when it is shown again.
+  const scrollToEnd = () => {
+    if (scrollWanted) return;
+    scrollWanted = true;
+    requestAnimationFrame(() => {
+      scrollWanted = false;
+      log.scrollTop = log.scrollHeight;
+    });
   };
-  const endLine = () => {
-    show();
-    if (open.textContent === "") open.textContent = " ";  // an empty line keeps its height
-    open = null;
+
+  // Adds `ended` as whole lines after the open one (the first of them ends
+  // the open line) and leaves `rest` as the open line's text so far.
+  const show = (ended, leaveOpen) => {
+    const added = document.createDocumentFragment();
+    const lines = ended.slice();
+    if (open && lines.length > 0) {
+      open.textContent = keepHeight(open.textContent + lines.shift());
+      open = null;
+    }
+    for (const text of lines) added.appendChild(lineOf(keepHeight(text)));
+    if (leaveOpen && rest !== "") {
+      if (open) {
+        open.textContent += rest;
+      } else {
+        open = lineOf(rest);
+        added.appendChild(open);
+      }
+      rest = "";
+    }
+    log.appendChild(added);
+    for (let extra = log.childElementCount - kLongest; extra > 0; --extra) log.firstElementChild.remove();
+    scrollToEnd();
   };
 
   return {
@@ -39,15 +66,30 @@ export function mountTranscript(log) {
     },
     // Text as the terminal shows it, "\n" between lines.
     write(text) {
-      const lines = text.split("\n");
-      for (let i = 0; i < lines.length; ++i) {
-        rest += lines[i].replace(/\r/g, "");
-        if (i + 1 < lines.length) endLine();
+      const parts = text.replace(/\r/g, "").split("\n");
+      if (parts.length === 1) {
+        rest += parts[0];
+        return;
       }
+      const ended = parts.slice(0, -1);
+      ended[0] = rest + ended[0];
+      rest = parts[parts.length - 1];
+      show(ended, false);
     },
     // The program waits: what it has printed of its line is the prompt.
     prompt() {
-      if (rest !== "") show();
+      if (rest !== "") show([], true);
     },
   };
+}
+
+function lineOf(text) {
+  const line = document.createElement("div");
+  line.textContent = text;
+  return line;
+}
+
+// An empty line keeps its height.
+function keepHeight(text) {
+  return text === "" ? " " : text;
 }
