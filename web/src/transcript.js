@@ -7,12 +7,13 @@
 // A line is shown once it ends, or when the program waits for an answer, so
 // that a prompt is announced before the student answers it.
 //
-// A program writes its report in one piece when it flushes its output, a few
-// dozen lines; they go into the log together, in one change of the page, and
-// the log scrolls to its end once, at the next frame. Scrolling after each
-// line read the log's height each time, and every read made the browser lay
-// out the page anew: a third of a millisecond a line, most of the time
-// shannon_fano took on the page.
+// What a program writes goes into the log in a task of its own after the
+// write, as the terminal parses it in one, so that the program's next turn
+// does not wait for the page to be drawn; a report, a few dozen lines written
+// in one piece, changes the page once, and the log scrolls to its end once,
+// at the next frame. Scrolling after each line read the log's height each
+// time, and every read made the browser lay out the page anew: a third of a
+// millisecond a line, most of the time shannon_fano took on the page.
 
 // The lines kept: a dialogue is a few dozen lines, a long run's output is cut
 // at its start.
@@ -58,27 +59,45 @@ export function mountTranscript(log) {
     scrollToEnd();
   };
 
+  // What was written since the log last changed: the text, and whether the
+  // program waits at its end.
+  let pending = "";
+  let prompted = false;
+  let timer = null;
+  const apply = () => {
+    timer = null;
+    const parts = pending.replace(/\r/g, "").split("\n");
+    pending = "";
+    const ended = parts.slice(0, -1);
+    if (ended.length > 0) ended[0] = rest + ended[0];
+    rest = ended.length > 0 ? parts[parts.length - 1] : rest + parts[0];
+    const leaveOpen = prompted && rest !== "";
+    prompted = false;
+    if (ended.length > 0 || leaveOpen) show(ended, leaveOpen);
+  };
+  const later = () => {
+    if (timer === null) timer = setTimeout(apply, 0);
+  };
+
   return {
     clear() {
+      clearTimeout(timer);
+      timer = null;
+      pending = "";
+      prompted = false;
       log.replaceChildren();
       open = null;
       rest = "";
     },
     // Text as the terminal shows it, "\n" between lines.
     write(text) {
-      const parts = text.replace(/\r/g, "").split("\n");
-      if (parts.length === 1) {
-        rest += parts[0];
-        return;
-      }
-      const ended = parts.slice(0, -1);
-      ended[0] = rest + ended[0];
-      rest = parts[parts.length - 1];
-      show(ended, false);
+      pending += text;
+      later();
     },
     // The program waits: what it has printed of its line is the prompt.
     prompt() {
-      if (rest !== "") show([], true);
+      prompted = true;
+      later();
     },
   };
 }
