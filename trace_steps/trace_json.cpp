@@ -53,6 +53,24 @@ class Json {
   }
   void symbol(unsigned char c) { string(std::string(1, static_cast<char>(c))); }
 
+  // A member of an object: its name, then its value.
+  void string(std::string_view name, std::string_view value) {
+    key(name);
+    string(value);
+  }
+  void integer(std::string_view name, long long value) {
+    key(name);
+    integer(value);
+  }
+  void real(std::string_view name, long double value) {
+    key(name);
+    real(value);
+  }
+  void symbol(std::string_view name, unsigned char c) {
+    key(name);
+    symbol(c);
+  }
+
  private:
   bool first_ = true;
 
@@ -129,22 +147,17 @@ std::string_view word_fault(const std::vector<std::string>& words, std::size_t r
 }
 
 void write_table(Json& json, const Trace& trace) {
-  json.key("entropy");
-  json.real(trace.entropy);
+  json.real("entropy", trace.entropy);
   json.key("sorted");
   json.open('[');
   const long double total = static_cast<long double>(trace.total_count);
   for (const SortedRow& row : trace.sorted) {
     json.open('{');
-    json.key("symbol");
-    json.symbol(row.symbol);
-    json.key("count");
-    json.integer(row.count);
-    json.key("p");
-    json.real(row.probability);
+    json.symbol("symbol", row.symbol);
+    json.integer("count", row.count);
+    json.real("p", row.probability);
     // The table prints the quotient itself, not the stored probability.
-    json.key("frequency");
-    json.string(runtime::fixed_notation(static_cast<long double>(row.count) / total, 4));
+    json.string("frequency", runtime::fixed_notation(static_cast<long double>(row.count) / total, 4));
     json.close('}');
   }
   json.close(']');
@@ -161,10 +174,8 @@ void write_table(Json& json, const Trace& trace) {
     }
   }
   json.close(']');
-  json.key("mean");
-  json.real(trace.sums.mean_code_length);
-  json.key("kraft");
-  json.real(trace.sums.kraft_sum);
+  json.real("mean", trace.sums.mean_code_length);
+  json.real("kraft", trace.sums.kraft_sum);
 }
 
 void write_huffman(Json& json, const Trace& trace) {
@@ -173,14 +184,10 @@ void write_huffman(Json& json, const Trace& trace) {
   json.open('[');
   for (const HuffmanNode& node : forest.nodes) {
     json.open('{');
-    json.key("symbols");
-    json.string(node.symbols);
-    json.key("p");
-    json.real(node.probability);
-    json.key("zero");
-    json.integer(node.zero);
-    json.key("one");
-    json.integer(node.one);
+    json.string("symbols", node.symbols);
+    json.real("p", node.probability);
+    json.integer("zero", node.zero);
+    json.integer("one", node.one);
     json.close('}');
   }
   json.close(']');
@@ -206,18 +213,12 @@ void write_huffman(Json& json, const Trace& trace) {
     }
     before = merge.list;
     json.open('{');
-    json.key("level");
-    json.integer(merge.level);
-    json.key("position");
-    json.integer(merge.position);
-    json.key("sum");
-    json.real(merge.sum);
-    json.key("node");
-    json.integer(node);
-    json.key("equal_left");
-    json.integer(equal_left);
-    json.key("equal_passed");
-    json.integer(equal_passed);
+    json.integer("level", merge.level);
+    json.integer("position", merge.position);
+    json.real("sum", merge.sum);
+    json.integer("node", node);
+    json.integer("equal_left", equal_left);
+    json.integer("equal_passed", equal_passed);
     integer_list(json, "list", forest.lists[m + 1]);
     json.key("probabilities");
     json.open('[');
@@ -235,17 +236,12 @@ void write_huffman(Json& json, const Trace& trace) {
     const std::size_t level = static_cast<std::size_t>(split.level);
     const std::vector<int>& list = level == 2 ? forest.lists.back() : forest.lists[n - level + 1];
     json.open('{');
-    json.key("level");
-    json.integer(split.level);
-    json.key("position");
-    json.integer(split.position);
+    json.integer("level", split.level);
+    json.integer("position", split.position);
     const int node = split.position == 0 ? -1 : list[static_cast<std::size_t>(split.position - 1)];
-    json.key("node");
-    json.integer(node);
-    json.key("zero");
-    json.integer(node < 0 ? list[0] : forest.nodes[static_cast<std::size_t>(node)].zero);
-    json.key("one");
-    json.integer(node < 0 ? list[1] : forest.nodes[static_cast<std::size_t>(node)].one);
+    json.integer("node", node);
+    json.integer("zero", node < 0 ? list[0] : forest.nodes[static_cast<std::size_t>(node)].zero);
+    json.integer("one", node < 0 ? list[1] : forest.nodes[static_cast<std::size_t>(node)].one);
     string_list(json, "words", split.words, 1);
     json.close('}');
   }
@@ -257,28 +253,20 @@ void write_shannon(Json& json, const Trace& trace) {
   json.open('[');
   for (const shannon_fano::ShannonSteps::Row& row : trace.shannon.rows) {
     json.open('{');
-    json.key("row");
-    json.integer(row.row);
-    json.key("cumulative");
-    json.real(row.cumulative);
-    json.key("bits");
-    json.real(row.bits);
-    json.key("length");
-    json.integer(row.length);
-    json.key("word");
-    json.string(row.word);
+    json.integer("row", row.row);
+    json.real("cumulative", row.cumulative);
+    json.real("bits", row.bits);
+    json.integer("length", row.length);
+    json.string("word", row.word);
     json.close('}');
   }
   json.close(']');
 }
 
 void division_sums(Json& json, const shannon_fano::FanoDivision& division) {
-  json.key("last_upper");
-  json.integer(division.last_upper);
-  json.key("upper");
-  json.real(division.upper);
-  json.key("lower");
-  json.real(division.lower);
+  json.integer("last_upper", division.last_upper);
+  json.real("upper", division.upper);
+  json.real("lower", division.lower);
 }
 
 void write_fano(Json& json, const Trace& trace) {
@@ -286,10 +274,8 @@ void write_fano(Json& json, const Trace& trace) {
   json.open('[');
   for (const shannon_fano::FanoSteps::Division& division : trace.fano.divisions) {
     json.open('{');
-    json.key("first");
-    json.integer(division.first_row);
-    json.key("last");
-    json.integer(division.last_row);
+    json.integer("first", division.first_row);
+    json.integer("last", division.last_row);
     division_sums(json, division.chosen);
     json.key("walk");
     json.open('[');
@@ -309,28 +295,20 @@ void write_entropy_sum(Json& json, std::string_view name, entropy_meter::Entropy
                        const entropy_meter::EntropySteps& steps, Real entropy) {
   json.key(name);
   json.open('{');
-  json.key("maximum");
-  json.real(entropy_meter::maximum_entropy(mode));
-  json.key("entropy");
-  json.real(entropy);
+  json.real("maximum", entropy_meter::maximum_entropy(mode));
+  json.real("entropy", entropy);
   json.key("terms");
   json.open('[');
   for (const entropy_meter::EntropySteps::Term& term : steps.terms) {
     json.open('{');
-    json.key("symbol");
-    json.symbol(coding_core::alphabet38_char(term.row));
+    json.symbol("symbol", coding_core::alphabet38_char(term.row));
     if (mode == entropy_meter::EntropyMode::symbol_pairs) {
-      json.key("second");
-      json.symbol(coding_core::alphabet38_char(term.column));
+      json.symbol("second", coding_core::alphabet38_char(term.column));
     }
-    json.key("count");
-    json.integer(term.count);
-    json.key("p");
-    json.real(term.probability);
-    json.key("term");
-    json.real(term.term);
-    json.key("sum");
-    json.real(term.sum);
+    json.integer("count", term.count);
+    json.real("p", term.probability);
+    json.real("term", term.term);
+    json.real("sum", term.sum);
     json.close('}');
   }
   json.close(']');
@@ -340,8 +318,7 @@ void write_entropy_sum(Json& json, std::string_view name, entropy_meter::Entropy
 // The bits an adaptive coder wrote and its compression ratio, printed
 // straight from the quotient, as the programs print it.
 void write_coded_totals(Json& json, const Trace& trace) {
-  json.key("bits");
-  json.integer(trace.totals.bits_written);
+  json.integer("bits", trace.totals.bits_written);
   json.key("ratio");
   json.string(runtime::fixed_notation(static_cast<long double>(trace.totals.bits_written) /
                                           static_cast<long double>(trace.totals.characters_read) / 8 * 100,
@@ -352,58 +329,41 @@ void write_coded_totals(Json& json, const Trace& trace) {
 // the totals of the whole.
 
 void write_dictionary(Json& json, const Trace& trace) {
-  json.key("language");
-  json.string(language_name(trace.run.language));
-  json.key("size");
-  json.integer(trace.run.size);
-  json.key("alphabet_size");
-  json.integer(trace.alphabet_size);
+  json.string("language", language_name(trace.run.language));
+  json.integer("size", trace.run.size);
+  json.integer("alphabet_size", trace.alphabet_size);
   if (trace.stop != Stop::none) return;
   write_coded_totals(json, trace);
-  json.key("phrase_count");
-  json.integer(trace.phrases.count);
+  json.integer("phrase_count", trace.phrases.count);
   json.key("phrases");
   json.open('[');
   for (const dictionary_coder::PhraseSteps::Phrase& phrase : trace.phrases.phrases) {
     json.open('{');
-    json.key("entry");
-    json.integer(phrase.entry);
-    json.key("phrase");
-    json.string(phrase.phrase);
-    json.key("word");
-    json.string(phrase.word);
-    json.key("slot");
-    json.integer(phrase.slot);
-    json.key("stored");
-    json.string(phrase.stored);
-    json.key("replaced");
-    json.string(phrase.replaced);
+    json.integer("entry", phrase.entry);
+    json.string("phrase", phrase.phrase);
+    json.string("word", phrase.word);
+    json.integer("slot", phrase.slot);
+    json.string("stored", phrase.stored);
+    json.string("replaced", phrase.replaced);
     json.close('}');
   }
   json.close(']');
 }
 
 void write_window(Json& json, const Trace& trace) {
-  json.key("length");
-  json.integer(trace.run.size);
+  json.integer("length", trace.run.size);
   if (trace.stop != Stop::none) return;
-  json.key("short_text");
-  json.integer(trace.short_text ? 1 : 0);
+  json.integer("short_text", trace.short_text ? 1 : 0);
   write_coded_totals(json, trace);
-  json.key("first");
-  json.integer(trace.window.first);
+  json.integer("first", trace.window.first);
   json.key("steps");
   json.open('[');
   for (const window_coder::WindowSteps::Step& step : trace.window.steps) {
     json.open('{');
-    json.key("position");
-    json.integer(step.position);
-    json.key("window");
-    json.string(step.window);
-    json.key("next");
-    json.symbol(step.next);
-    json.key("row");
-    json.integer(step.row);
+    json.integer("position", step.position);
+    json.string("window", step.window);
+    json.symbol("next", step.next);
+    json.integer("row", step.row);
     json.key("rows");
     json.open('[');
     for (std::size_t row = 1; row < step.rows.size(); ++row) {
@@ -414,15 +374,12 @@ void write_window(Json& json, const Trace& trace) {
       } else {
         json.symbol(step.rows[row].symbol);
       }
-      json.key("count");
-      json.integer(step.rows[row].count);
-      json.key("word");
-      json.string(step.rows[row].word);
+      json.integer("count", step.rows[row].count);
+      json.string("word", step.rows[row].word);
       json.close('}');
     }
     json.close(']');
-    json.key("written");
-    json.string(step.written);
+    json.string("written", step.written);
     json.close('}');
   }
   json.close(']');
@@ -433,16 +390,14 @@ void write_window(Json& json, const Trace& trace) {
 std::string trace_json(const Trace& trace) {
   Json json;
   json.open('{');
-  json.key("method");
-  json.string(method_name(trace.method));
+  json.string("method", method_name(trace.method));
   json.key("stop");
   if (trace.stop == Stop::none) {
     json.null();
   } else {
     json.string(stop_name(trace.stop));
   }
-  json.key("total");
-  json.integer(trace.total_count);
+  json.integer("total", trace.total_count);
   if (trace.method == Method::window) {
     write_window(json, trace);
   } else if (trace.method == Method::dictionary) {
