@@ -977,6 +977,22 @@ function tests(context) {
       assert.ok(plots.page <= plots.viewport && plots.rights.every((right) => right <= plots.viewport + 0.5),
                 "the plots stick out of a 360 px screen: " + JSON.stringify(plots));
       await (await page.$("#sweep")).screenshot({ path: path.join(ARTIFACTS, "phone_360x740_sweep.png") });
+      // The steps panel on the same screen: its sentence, picture and buttons
+      // within the width, the picture scrolled inside its own box.
+      await page.select("#steps-method", "huffman");
+      await page.select("#steps-text", "english.txt");
+      await page.click("#steps-show");
+      await page.waitForFunction(() => document.getElementById("steps").dataset.step === "0", kPolling);
+      const steps = await page.evaluate(() => {
+        const viewport = document.documentElement.clientWidth;
+        const right = (selector) => document.querySelector(selector).getBoundingClientRect().right;
+        return { viewport, page: document.documentElement.scrollWidth,
+                 rights: [".steps-sentence", ".steps-picture", ".steps-forward", ".steps-back"].map(right) };
+      });
+      assert.ok(steps.page <= steps.viewport && steps.rights.every((right) => right <= steps.viewport + 0.5),
+                "the steps panel sticks out of a 360 px screen: " + JSON.stringify(steps));
+      await page.$eval("#steps", (panel) => panel.scrollIntoView());
+      await page.screenshot({ path: path.join(ARTIFACTS, "phone_360x740_steps.png") });
     } finally {
       await page.close();
     }
