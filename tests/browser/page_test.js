@@ -119,6 +119,8 @@ async function terminalLines(page) {
 // the background may not get).
 const kPolling = { polling: 20 };
 
+const kSamples = ["english.txt", "program.txt", "russian.txt"];
+
 const kHooks = fs.readFileSync(path.join(__dirname, "page_hooks.js"), "utf-8");
 
 async function openPage(browser, url) {
@@ -128,7 +130,18 @@ async function openPage(browser, url) {
   await page.goto(url);
   await page.addScriptTag({ type: "module", content: kHooks });
   await page.waitForFunction(() => window.kit && window.kit.ready, kPolling);
+  await freshFolder(page);
   return page;
+}
+
+// The browser keeps the folder: every test starts from the samples alone,
+// whatever an earlier one left there.
+async function freshFolder(page) {
+  // (clicked by a script, so that the keyboard's focus stays where it was)
+  await page.evaluate(() => document.getElementById("clear-folder").click());
+  await page.waitForFunction(() => !document.getElementById("files").hasAttribute("aria-busy"), kPolling);
+  await page.waitForFunction((samples) => samples === Array.from(document.querySelectorAll("#files tr[data-name]"),
+                                                                 (row) => row.dataset.name).join(), kPolling, kSamples.join());
 }
 
 async function upload(page, name, bytes, folder) {
@@ -431,6 +444,7 @@ function tests(context) {
       assert.strictEqual(report, kPriceReport);
       // A file converted again has one report, the newest.
       await upload(page, "цена.txt", Buffer.from(text, "utf8"), context.uploads);
+      await page.click('.replace-offer[data-name="цена.txt"] button.replace');
       await acceptConversion(page, "цена.txt");
       assert.strictEqual(await page.$$eval(".conversion-report", (boxes) => boxes.length), 1);
       await page.click('.conversion-report[data-name="цена.txt"] button.close');
@@ -839,6 +853,49 @@ function tests(context) {
       await page.close();
     }
   }]);
+  list.push(["the folder stays across reloads; an upload of a name it holds asks first; Очистить папку leaves the samples", async () => {
+    const page = await openPage(context.browser, context.url);
+    try {
+      const listed = () => page.evaluate(() => Array.from(document.querySelectorAll("#files tr[data-name]"), (row) => row.dataset.name));
+      const bytesOf = async (name) => Buffer.from(await page.evaluate((n) => Array.from(window.kit.folder.get(n)), name));
+      const english = fs.readFileSync(path.join(REPO, "samples", "english.txt"));
+      await upload(page, "мой.txt", converted, context.uploads);
+      const native = runNative("huffman_coder", { "мой.txt": converted }, "мой\nкод\n\n");
+      await checkRun(page, "huffman_coder", ["мой", "код", ""], native);
+      await page.click('#files tr[data-name="program.txt"] button.delete');
+      // A sample's name: the old file stays when the student says so, and is replaced when asked to.
+      const other = Buffer.from("ANOTHER TEXT\r\n");
+      for (const [choice, expected] of [["keep-old", english], ["replace", other]]) {
+        await upload(page, "english.txt", other, context.uploads);
+        await page.click(`.replace-offer[data-name="english.txt"] button.${choice}`);
+        await page.waitForFunction(() => document.querySelector(".replace-offer") === null, kPolling);
+        assert.deepStrictEqual(await bytesOf("english.txt"), expected, choice);
+      }
+      const kept = ["english.txt", "russian.txt", "код.txt", "мой.txt"];
+      assert.deepStrictEqual(await listed(), kept);
+      // The browser holds it (written after each change), and reloaded, the
+      // page shows the folder as it was.
+      await page.waitForFunction(async (names) => {
+        const database = await new Promise((done) => (indexedDB.open("source-coding-kit").onsuccess = (e) => done(e.target.result)));
+        const record = await new Promise((done) =>
+          (database.transaction("folder").objectStore("folder").get("files").onsuccess = (e) => done(e.target.result)));
+        database.close();
+        return record !== undefined && record.map(([name]) => name).join() === names;
+      }, kPolling, kept.join());
+      await page.goto(context.url);
+      await page.addScriptTag({ type: "module", content: kHooks });
+      await page.waitForFunction(() => window.kit && window.kit.ready, kPolling);
+      assert.deepStrictEqual(await listed(), kept, "after a reload");
+      assert.deepStrictEqual(await bytesOf("english.txt"), other);
+      assert.deepStrictEqual(await bytesOf("код.txt"), native.files["код.txt"]);
+      await page.click("#clear-folder");
+      await page.waitForFunction((n) => document.querySelectorAll("#files tr[data-name]").length === n, kPolling, kSamples.length);
+      assert.deepStrictEqual(await listed(), kSamples);
+      assert.deepStrictEqual(await bytesOf("english.txt"), english);
+    } finally {
+      await page.close();
+    }
+  }]);
   list.push(["the page links the Russian guide, shown with its pictures and working links", async () => {
     const page = await openPage(context.browser, context.url);
     try {
@@ -886,6 +943,7 @@ function tests(context) {
           if (action !== null) {
             await page.addScriptTag({ type: "module", content: kHooks });
             await page.waitForFunction(() => window.kit && window.kit.ready, kPolling);
+            await freshFolder(page);
           }
           if (Array.isArray(action) && action[0] === "window_coder") {
             await page.select("#program", action[0]);

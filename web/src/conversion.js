@@ -105,8 +105,34 @@ export function mountUploads(input, { folder, offers, reports }) {
     reports.appendChild(box);
   };
 
+  // An upload of a name the folder holds (a sample's too) replaces that file
+  // only when the student says so.
+  const replaceAllowed = (name) => new Promise((resolve) => {
+    const offer = document.createElement("div");
+    offer.className = "replace-offer";
+    offer.dataset.name = name;
+    const text = document.createElement("p");
+    text.textContent = "Файл " + name + " уже есть в папке. Заменить его загруженным?";
+    const choice = (className, label, replace) => {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.className = className;
+      button.textContent = label;
+      button.onclick = () => {
+        offer.remove();
+        resolve(replace);
+      };
+      return button;
+    };
+    const replace = choice("replace", "Заменить", true);
+    offer.append(text, replace, choice("keep-old", "Оставить прежний", false));
+    offers.appendChild(offer);
+    replace.focus();
+  });
+
   input.addEventListener("change", async () => {
-    for (const file of input.files) {
+    for (const file of Array.from(input.files)) {
+      if (folder.has(file.name) && !(await replaceAllowed(file.name))) continue;
       const bytes = new Uint8Array(await file.arrayBuffer());
       let check;
       try {

@@ -8,6 +8,7 @@ import { runProgram, isExitStatus } from "./program_host.js";
 import { programModule, runQuietly } from "./program_modules.js";
 import { mountTerminal } from "./terminal.js";
 import { makeFolder, mountFolderTable } from "./folder.js";
+import { keptFolder, keepFolder } from "./folder_store.js";
 import { mountUploads, checkText } from "./conversion.js";
 import { mountTreePanel, TREE_PROGRAMS } from "./tree_panel.js";
 import { mountSweepPanel } from "./sweep_panel.js";
@@ -138,6 +139,15 @@ window.addEventListener("unhandledrejection", (event) => {
   if (isExitStatus(event.reason)) event.preventDefault();
 });
 
+async function samples() {
+  const files = new Map();
+  for (const sample of ["english", "russian", "program"]) {
+    const response = await fetch(site("samples/" + sample + ".txt"));
+    if (response.ok) files.set(sample + ".txt", new Uint8Array(await response.arrayBuffer()));
+  }
+  return files;
+}
+
 async function start() {
   for (const program of PROGRAMS) {
     const option = document.createElement("option");
@@ -147,10 +157,19 @@ async function start() {
   }
   programChooser.addEventListener("change", showArgumentsField);
   showArgumentsField();
-  for (const sample of ["english", "russian", "program"]) {
-    const response = await fetch(site("samples/" + sample + ".txt"));
-    if (response.ok) folder.set(sample + ".txt", new Uint8Array(await response.arrayBuffer()));
-  }
+  // The folder as the last visit left it, or the samples alone on the
+  // first visit; "Очистить папку" takes it back to the samples.
+  folder.replace((await keptFolder()) || (await samples()));
+  keepFolder(folder);
+  // (the table is busy until the samples are back; the button keeps the focus)
+  byId("clear-folder").addEventListener("click", async () => {
+    byId("files").setAttribute("aria-busy", "true");
+    try {
+      folder.replace(await samples());
+    } finally {
+      byId("files").removeAttribute("aria-busy");
+    }
+  });
   startButton.addEventListener("click", runChosenProgram);
   startButton.disabled = false;
   statusLine.textContent = "Выберите программу и нажмите «Запустить»";
