@@ -869,6 +869,11 @@ function tests(context) {
         await upload(page, "english.txt", other, context.uploads);
         await page.click(`.replace-offer[data-name="english.txt"] button.${choice}`);
         await page.waitForFunction(() => document.querySelector(".replace-offer") === null, kPolling);
+        // A replacing upload is checked before it takes the old one's place.
+        await page.waitForFunction((bytes) => {
+          const now = window.kit.folder.get("english.txt");
+          return now.length === bytes.length && bytes.every((byte, i) => now[i] === byte);
+        }, kPolling, Array.from(expected)).catch(() => {});
         assert.deepStrictEqual(await bytesOf("english.txt"), expected, choice);
       }
       const kept = ["english.txt", "russian.txt", "код.txt", "мой.txt"];
@@ -932,9 +937,14 @@ function tests(context) {
     // cache what the page asks for (the driver holds back only what goes out).
     const bare = await startServer(SITE, 0, { without: ["/service-worker.js"] });
     const url = `http://127.0.0.1:${bare.address().port}/`;
+    // Pages of a browser context of their own, which the earlier tests'
+    // pages, workers and storage never touched (where the driver has
+    // contexts; where it has none, it cannot hold back requests either).
+    let own = context.browser;
     try {
+      if (context.browser.createBrowserContext) own = await context.browser.createBrowserContext();
       for (const [missing, action, where, message] of cases) {
-        const page = await context.browser.newPage();
+        const page = await own.newPage();
         try {
           await page.setRequestInterception(true);
           page.on("request", (request) => (new URL(request.url()).pathname.startsWith(missing) ? request.abort()
@@ -971,6 +981,7 @@ function tests(context) {
         }
       }
     } finally {
+      if (own !== context.browser) await own.close();
       bare.close();
     }
   }]);
