@@ -862,12 +862,20 @@ function tests(context) {
       await upload(page, "мой.txt", converted, context.uploads);
       const native = runNative("huffman_coder", { "мой.txt": converted }, "мой\nкод\n\n");
       await checkRun(page, "huffman_coder", ["мой", "код", ""], native);
-      await page.click('#files tr[data-name="program.txt"] button.delete');
+      // The folder's buttons are clicked by a script: what this test is about is
+      // what the folder keeps, and a driver's click on a busy page (WebKit's
+      // under load) can land while the table is laid out again. The keyboard
+      // test clicks as a user does.
+      const press = (selector) => page.evaluate((s) => document.querySelector(s).click(), selector);
+      await page.waitForSelector('#files tr[data-name="program.txt"] button.delete');
+      await press('#files tr[data-name="program.txt"] button.delete');
+      await page.waitForFunction(() => !document.querySelector('#files tr[data-name="program.txt"]'), kPolling);
       // A sample's name: the old file stays when the student says so, and is replaced when asked to.
       const other = Buffer.from("ANOTHER TEXT\r\n");
       for (const [choice, expected] of [["keep-old", english], ["replace", other]]) {
         await upload(page, "english.txt", other, context.uploads);
-        await page.click(`.replace-offer[data-name="english.txt"] button.${choice}`);
+        await page.waitForSelector(`.replace-offer[data-name="english.txt"] button.${choice}`);
+        await press(`.replace-offer[data-name="english.txt"] button.${choice}`);
         await page.waitForFunction(() => document.querySelector(".replace-offer") === null, kPolling);
         // A replacing upload is checked before it takes the old one's place.
         await page.waitForFunction((bytes) => {
