@@ -21,7 +21,8 @@ void code_file(std::string_view name) {
     return;
   }
   run.total_count = census.total_count;
-  run.bytes_seen = census.bytes_seen;
+  run.line_count = census.line_count;
+  run.byte_counts = census.byte_counts;
   if (run.total_count == 0) {
     console_write_line(to_cp866("Символов в файле нет"));
     return;

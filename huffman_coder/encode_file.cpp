@@ -82,12 +82,12 @@ struct PairWords {
   std::uint8_t lengths[256 * 256];  // 0: the pair is coded a word at a time
 };
 
-void find_pair_words(const ByteWords& words, const std::array<bool, 256>& bytes_seen, PairWords& pairs) {
+void find_pair_words(const ByteWords& words, const std::array<std::int64_t, 256>& byte_counts, PairWords& pairs) {
   std::memset(pairs.lengths, 0, sizeof pairs.lengths);
   int seen[256];
   int count = 0;
   for (int c = 0; c < 256; ++c) {
-    if (bytes_seen[static_cast<std::size_t>(c)]) seen[count++] = c;
+    if (byte_counts[static_cast<std::size_t>(c)] != 0) seen[count++] = c;
   }
   for (int i = 0; i < count; ++i) {
     const int first = seen[i];
@@ -106,6 +106,17 @@ void find_pair_words(const ByteWords& words, const std::array<bool, 256>& bytes_
       pairs.lengths[pair] = static_cast<std::uint8_t>(length);
     }
   }
+}
+
+// The length of the coded file: the census read the lines that the coder
+// reads, and each character takes its word and blank, each line a line end.
+std::uint64_t coded_size(const CoderRun& run, const ByteWords& words) {
+  std::uint64_t size = 2 * static_cast<std::uint64_t>(run.line_count);
+  for (int c = 0; c < 256; ++c) {
+    size += static_cast<std::uint64_t>(run.byte_counts[static_cast<std::size_t>(c)]) *
+            static_cast<std::uint64_t>(words.lengths[c]);
+  }
+  return size;
 }
 
 // Puts the word of one character at `end`; returns the new end. The slot is
@@ -204,7 +215,8 @@ void encode_file(const CoderRun& run) {
   static ByteWords words;
   static PairWords pairs;
   find_byte_words(run, words);
-  find_pair_words(words, run.bytes_seen, pairs);
+  find_pair_words(words, run.byte_counts, pairs);
+  coded.expect_size(coded_size(run, words));
   write_coded_file(input, words, pairs, coded);
   input.close();
   coded.close();

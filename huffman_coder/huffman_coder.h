@@ -23,7 +23,8 @@ struct CoderRun {
   std::string name;  // as typed; ".txt" is appended wherever the file is opened
   coding_core::SymbolTable table;
   std::int64_t total_count = 0;
-  std::array<bool, 256> bytes_seen{};  // the byte values of the characters counted
+  std::int64_t line_count = 0;
+  std::array<std::int64_t, 256> byte_counts{};  // the characters counted, by byte value
   int used_symbols = 0;
   runtime::Real entropy;  // of the source, in bits per symbol
   coding_core::CodeBook book;

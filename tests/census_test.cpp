@@ -86,15 +86,17 @@ TEST_F(CensusTest, CaseAndForeignCharacters) {
   EXPECT_EQ(count_of('.'), 4);
 }
 
-TEST_F(CensusTest, BytesSeenAreThoseCounted) {
+TEST_F(CensusTest, ByteCountsAndLinesAreThoseRead) {
   // Line ends, an end-of-file mark and what follows it, and the characters
   // after a line's first 255 are no characters of the text.
   const CensusResult result = count("a\x80\r\n" + std::string(255, 'x') + "yz\r\nb\x1A" "c");
   std::string seen;
   for (int c = 0; c < 256; ++c) {
-    if (result.bytes_seen[static_cast<std::size_t>(c)]) seen += static_cast<char>(c);
+    if (result.byte_counts[static_cast<std::size_t>(c)] != 0) seen += static_cast<char>(c);
   }
   EXPECT_EQ(seen, "abx\x80");
+  EXPECT_EQ(result.byte_counts['x'], 255);
+  EXPECT_EQ(result.line_count, 3);
 }
 
 TEST_F(CensusTest, MissingFileLeavesTheTable) {

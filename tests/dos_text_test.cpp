@@ -194,6 +194,27 @@ TEST_F(DosTextTest, WriterEndsLinesWithCrLf) {
   EXPECT_LE(test_support::allocated_size(path), bytes.size() + (1 << 16));
 }
 
+TEST_F(DosTextTest, AFileOfAnotherLengthThanExpectedIsWrittenAtItsOwn) {
+  const std::string path = folder_ + "/out.txt";
+  struct Case {
+    std::uint64_t expected;
+    std::size_t written;
+  };
+  const Case cases[] = {{3000000, 3000000}, {3000000, 1000}, {1000, 3000000}, {0, 5}, {20 << 20, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.written) + " bytes written, " + std::to_string(c.expected) + " expected");
+    runtime::TextWriter writer;
+    writer.create(path);
+    writer.expect_size(c.expected);
+    std::string bytes;
+    for (std::size_t k = 0; k < c.written; ++k) bytes += static_cast<char>('0' + k % 7 % 2);
+    writer.write(bytes);
+    writer.close();
+    EXPECT_EQ(test_support::read_file(path), bytes);
+    EXPECT_LE(test_support::allocated_size(path), bytes.size() + (1 << 16));
+  }
+}
+
 TEST(DosTextDeathTest, AWriteThatFailsIsFatal) {
   const std::string full = test_support::always_full_device();
   if (full.empty()) GTEST_SKIP() << "this system has no device that is always full";

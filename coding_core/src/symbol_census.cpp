@@ -1,6 +1,8 @@
 #include "coding_core/symbol_census.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <span>
 #include <utility>
 
@@ -14,14 +16,15 @@ void reset_symbol_table(SymbolTable& table) {
   }
 }
 
-std::int64_t count_line_bytes(runtime::TextReader& file, std::int64_t (&counts)[256]) {
+LineTotals count_line_bytes(runtime::TextReader& file, std::int64_t (&counts)[256]) {
   // Four tables taken in turn keep a run of equal bytes from making each
   // count wait for the one before.
   std::int64_t in_turn[4][256] = {};
-  std::int64_t total = 0;
+  LineTotals totals;
   while (!file.at_end()) {
     const std::span<const unsigned char> line = file.read_line_view();
-    total += static_cast<std::int64_t>(line.size());
+    totals.characters += static_cast<std::int64_t>(line.size());
+    ++totals.lines;
     std::size_t i = 0;
     for (; i + 4 <= line.size(); i += 4) {
       ++in_turn[0][line[i]];
@@ -32,26 +35,26 @@ std::int64_t count_line_bytes(runtime::TextReader& file, std::int64_t (&counts)[
     for (; i < line.size(); ++i) ++in_turn[0][line[i]];
   }
   for (int c = 0; c < 256; ++c) counts[c] += in_turn[0][c] + in_turn[1][c] + in_turn[2][c] + in_turn[3][c];
-  return total;
+  return totals;
 }
 
 CensusResult count_symbols(std::string_view name, SymbolTable& table) {
   runtime::TextReader file;
-  if (!file.open(runtime::text_file_path(name))) return {false, 0, {}};
+  if (!file.open(runtime::text_file_path(name))) return {false, 0, 0, {}};
   // Counting in integers and storing once is the same as adding 1 to a real
   // each time: every whole number below 2^40 is exact in a real. The bytes
   // are counted by value and classified once per value, which keeps the
   // loop over a large text free of branches.
   std::int64_t byte_counts[256] = {};
-  const std::int64_t total_count = count_line_bytes(file, byte_counts);
+  const LineTotals totals = count_line_bytes(file, byte_counts);
   file.close();
   std::int64_t counts[kAlphabetSize + 1] = {};
   for (int c = 0; c < 256; ++c) counts[classify_symbol(static_cast<unsigned char>(c))] += byte_counts[c];
   for (int r = 1; r <= kAlphabetSize; ++r) {
     table.rows[r].count = static_cast<long double>(table.rows[r].count) + static_cast<long double>(counts[r]);
   }
-  CensusResult result{true, total_count, {}};
-  for (int c = 0; c < 256; ++c) result.bytes_seen[static_cast<std::size_t>(c)] = byte_counts[c] != 0;
+  CensusResult result{true, totals.characters, totals.lines, {}};
+  std::copy(std::begin(byte_counts), std::end(byte_counts), result.byte_counts.begin());
   return result;
 }
 

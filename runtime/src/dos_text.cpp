@@ -220,15 +220,23 @@ void TextWriter::discard() {
 }
 
 void TextWriter::reserve_blocks(std::uint64_t end) {
+  const std::uint64_t ahead = platform::reservation_ahead(written_);
+  if (ahead == 0) return;
   const std::uint64_t from = std::max(reserved_, written_);
-  const std::uint64_t to = std::max(end, from + kReserveStep);
+  const std::uint64_t to = std::max(end, from + ahead);
   // A file system that cannot reserve, or a disk too full for a whole step,
   // only leaves the writes to allocate as they go.
   if (platform::reserve_space(fd_, from, to - from)) reserved_ = to;
 }
 
+void TextWriter::expect_size(std::uint64_t size) {
+  if (fd_ < 0 || size <= std::max(reserved_, written_)) return;
+  const std::uint64_t from = std::max(reserved_, written_);
+  if (platform::reserve_space(fd_, from, size - from)) reserved_ = size;
+}
+
 void TextWriter::write_out(std::size_t size) {
-  if (written_ >= kReserveStep && written_ + size > reserved_) reserve_blocks(written_ + size);
+  if (written_ + size > reserved_) reserve_blocks(written_ + size);
   if (!platform::write_all(fd_, buffer_, size)) fatal_write_error(path_);
   written_ += size;
   std::memmove(buffer_, buffer_ + size, filled_ - size);

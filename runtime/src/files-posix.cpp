@@ -155,6 +155,22 @@ bool flush_to_disk(int fd) { return ::fsync(fd) == 0; }
 
 bool close_file(int fd) { return ::close(fd) == 0 || errno == EINTR; }
 
+#if defined(__EMSCRIPTEN__)
+// The in-memory file system keeps a file in one array, grown as the writes
+// need it. Space reserved past the end would be copied once more when the
+// file is cut to its size at the close, so a file is reserved only when its
+// length is known (TextWriter::expect_size).
+std::uint64_t reservation_ahead(std::uint64_t) { return 0; }
+
+bool reserve_space(int fd, std::uint64_t from, std::uint64_t size) {
+  // Here the reservation makes the file longer at once, in one array.
+  return ::posix_fallocate(fd, static_cast<off_t>(from), static_cast<off_t>(size)) == 0;
+}
+#else
+// Once a file has passed 8 MiB, ext4 allocates its blocks 8 MiB at a time
+// instead of a page at a time, which takes a third off writing a large file.
+std::uint64_t reservation_ahead(std::uint64_t written) { return written >= (8u << 20) ? 8u << 20 : 0; }
+
 bool reserve_space([[maybe_unused]] int fd, [[maybe_unused]] std::uint64_t from,
                    [[maybe_unused]] std::uint64_t size) {
 #if defined(__linux__) && defined(FALLOC_FL_KEEP_SIZE)
@@ -164,6 +180,7 @@ bool reserve_space([[maybe_unused]] int fd, [[maybe_unused]] std::uint64_t from,
   return false;
 #endif
 }
+#endif
 
 bool truncate_file(int fd, std::uint64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)) == 0; }
 

@@ -272,6 +272,8 @@ bool flush_to_disk(int fd) {
 
 bool close_file(int fd) { return ::_close(fd) == 0; }
 
+std::uint64_t reservation_ahead(std::uint64_t) { return 0; }
+
 bool reserve_space(int, std::uint64_t, std::uint64_t) {
   // NTFS lays out a growing file well without being told; the writes
   // allocate as they go.

@@ -106,9 +106,14 @@ bool flush_to_disk(int fd);
 // such a loss).
 bool close_file(int fd);
 
-// Asks the file system to hold blocks for [from, from + size) without changing
-// the file's size, so that a large output is laid out in long runs. False when
-// the platform or file system cannot; the writes then allocate as they go.
+// How far past its first `written` bytes a file being written should have its
+// space reserved, or 0 while it is too small to gain from a reservation.
+std::uint64_t reservation_ahead(std::uint64_t written);
+
+// Asks the file system to hold space for [from, from + size), so that a large
+// output is laid out in long runs (the file may read as longer until it is
+// cut at its own size). False when the platform or file system cannot; the
+// writes then allocate as they go.
 bool reserve_space(int fd, std::uint64_t from, std::uint64_t size);
 
 // Cuts the file to `size` bytes (gives back blocks reserved past its end).

@@ -31,15 +31,21 @@ struct SymbolTable {
 // character r. Leaves nothing else of a row's storage in use.
 void reset_symbol_table(SymbolTable& table);
 
+struct LineTotals {
+  std::int64_t characters = 0;  // the sum of the lengths of all lines read
+  std::int64_t lines = 0;
+};
+
 // Adds every character of every line of an open file (the first 255 of a
 // longer line) to the count of its byte value, reading to the end of the
-// text; returns the number of characters counted.
-std::int64_t count_line_bytes(runtime::TextReader& file, std::int64_t (&counts)[256]);
+// text; returns how many characters and lines were read.
+LineTotals count_line_bytes(runtime::TextReader& file, std::int64_t (&counts)[256]);
 
 struct CensusResult {
   bool opened;
   std::int64_t total_count;  // the sum of the lengths of all lines read
-  std::array<bool, 256> bytes_seen;  // which byte values were counted
+  std::int64_t line_count;
+  std::array<std::int64_t, 256> byte_counts;  // the characters counted, by byte value
 };
 
 // Opens the file named by `name` followed by ".txt" and counts every character

@@ -107,6 +107,12 @@ class TextWriter {
   // Opens the file to be written (an existing one is replaced when the
   // writer closes); fatal when it cannot be created.
   void create(const std::string& path);
+  // Tells the opened writer how long the file will be, so that its space is
+  // reserved at once where the platform can (one array in the browser's
+  // in-memory files, instead of one copy for every eighth it grows by). A
+  // file that ends up of another length is still written whole, at its own
+  // length.
+  void expect_size(std::uint64_t size);
   void write(std::string_view bytes);
   void write_char(char c);
   void end_line();
@@ -139,18 +145,16 @@ class TextWriter {
   std::string target_;  // what the fresh file is moved onto
   // The file is written in whole pages until it is closed: the system
   // writes a file much faster so than when every write leaves a page half
-  // filled. Writes of 256 KiB with the blocks reserved 8 MiB ahead (below)
-  // wrote 52 MB in 11.9 ms, against 14.6 ms for writes of 64 KiB with 1 MiB
-  // reserved ahead.
+  // filled. Writes of 256 KiB with the blocks reserved 8 MiB ahead (the
+  // platform's reservation_ahead) wrote 52 MB in 11.9 ms, against 14.6 ms
+  // for writes of 64 KiB with 1 MiB reserved ahead.
   static constexpr std::size_t kPage = 4096;
   static constexpr std::size_t kWriteOut = 1 << 18;
   char buffer_[kWriteOut + kRoom];
   std::size_t filled_ = 0;
-  // Once a file has passed a step, its blocks are reserved a step ahead of
-  // the writes: ext4 then allocates them 8 MiB at a time instead of a page
-  // at a time, which takes a third off writing a large file. What is
-  // reserved past the end is given back when the file is closed.
-  static constexpr std::uint64_t kReserveStep = 8 << 20;
+  // Once a file is large enough, its space is reserved ahead of the writes,
+  // as far as the platform finds worth it; what is reserved past the end is
+  // given back when the file is closed.
   std::uint64_t written_ = 0;
   std::uint64_t reserved_ = 0;
 };
