@@ -274,7 +274,13 @@ class Page {
     const [innerWidth, innerHeight] = await inner();
     await this.command("POST", "/window/rect", { width: width + rect.width - innerWidth,
                                                   height: height + rect.height - innerHeight });
-    const [gotWidth, gotHeight] = await inner();
+    // On a busy machine the page can be laid out at its new size some time
+    // after the window has taken it.
+    let [gotWidth, gotHeight] = await inner();
+    for (const end = Date.now() + 3000; (gotWidth !== width || gotHeight !== height) && Date.now() < end;) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      [gotWidth, gotHeight] = await inner();
+    }
     if (gotWidth !== width || gotHeight !== height) {
       throw new Unsupported(`MiniBrowser shows ${gotWidth}x${gotHeight} px for ${width}x${height}`);
     }
@@ -312,7 +318,13 @@ class Browser {
     if (!handle) handle = (await this.command("POST", "/window/new", { type: "window" })).handle;
     const page = new Page(this, handle);
     this.pages.push(page);
-    await page.setViewport(this.viewport);
+    try {
+      await page.setViewport(this.viewport);
+    } catch (error) {
+      // A page the caller never gets would keep its window open for good.
+      await this.closePage(page);
+      throw error;
+    }
     return page;
   }
 
@@ -326,6 +338,10 @@ class Browser {
     }
     await page.command("DELETE", "/window");
     this.current = null;
+    // The session's commands need an open window to be current: a new
+    // window is refused while the current one is the closed one.
+    const open = this.pages.length > 0 ? this.pages[0].handle : this.spare;
+    if (open) await this.switchTo(open);
   }
 
   async close() {
