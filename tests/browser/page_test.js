@@ -816,9 +816,12 @@ function tests(context) {
     // has nothing but what the page's service worker kept.
     const own = await startServer(SITE, 0);
     const url = `http://127.0.0.1:${own.address().port}/`;
-    const page = await openPage(context.browser, url);
     let closed = false;
+    let page = null;
     try {
+      // Opened inside the try: a server left listening would keep the
+      // test's process from ever ending.
+      page = await openPage(context.browser, url);
       if (!(await page.evaluate(() => "serviceWorker" in navigator))) {
         throw new Unsupported("no service workers in the page under this driver");
       }
@@ -849,8 +852,11 @@ function tests(context) {
       await page.waitForFunction(() => document.body.dataset.ready === "true", kPolling);
       assert.ok(await page.evaluate(() => document.querySelectorAll("#guide h2").length > 5), "the guide offline");
     } finally {
-      if (!closed) own.close();
-      await page.close();
+      if (!closed) {
+        own.closeAllConnections();
+        own.close();
+      }
+      await page?.close();
     }
   }]);
   list.push(["the folder stays across reloads; an upload of a name it holds asks first; Очистить папку leaves the samples", async () => {
