@@ -100,7 +100,11 @@ int row_of(const WindowCensus& census, int symbol) {
 
 // The codes built so far (code_store.h): 8 MB and 256 KB, in the program's
 // zeroed storage, so that the pages of sets never used are never touched.
-NarrowStore narrow_store;
+// The narrow store begins at a huge page: unaligned, its first stretch up to
+// a 2 MB boundary (a quarter of it, say) would be in pages of 4 KB, each a
+// miss of the translations at almost every look-up there. (Where there are
+// no huge pages, its sets' own alignment is the stricter.)
+alignas(NarrowStore) alignas(runtime::kHugePageAlignment) NarrowStore narrow_store;
 WideStore wide_store;
 
 // The narrow store in huge pages where the system has them: its 2048 pages
