@@ -24,7 +24,13 @@
 // - A place never used has the key 0, which no window has.
 //
 // 2^16 sets of 128 bytes are 8 MB; the store stays that size whatever the
-// text. The tests build the coder once more with a store of 16 places.
+// text. A store that began with 2^12 places and doubled as codes were put
+// out was slower on all four 10 MB texts (by 3 to 9 %): in sets of four,
+// English's 11 000 keys need 2^17 places before codes stop being put out
+// and built again (2^16 places build 25 000 codes for them), the others'
+// keys all 2^18, so it spared at most 4 MB of first writes, and the key's
+// shift by the store's size at every step cost more than that. The tests
+// build the coder once more with a store of 16 places.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
