@@ -191,9 +191,24 @@ async function download(page, name, downloads) {
   return downloadLink(page, `#files tr[data-name="${name}"] a`, name, downloads);
 }
 
+// Waits until the element stays where it is. A run's code trees are drawn
+// after its end and move the folder's table down: a click aimed before they
+// came lands on what was there before (on a busy machine, seconds later).
+async function settled(page, selector) {
+  await page.evaluate(() => Promise.resolve(window.kit?.treesDrawn).then(() => true));
+  let last = null;
+  for (let tries = 0; tries < 100; tries++) {
+    const now = await page.$eval(selector, (element) => JSON.stringify(element.getBoundingClientRect()));
+    if (now === last) return;
+    last = now;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 async function downloadLink(page, selector, name, downloads) {
   const target = path.join(downloads, name);
   fs.rmSync(target, { force: true });
+  await settled(page, selector);
   await page.click(selector);
   // A browser writes a download under a name of its own until it is whole
   // (Chromium's .crdownload, Firefox's .part); WebKit writes it under its
