@@ -230,8 +230,8 @@ void TextWriter::reserve_blocks(std::uint64_t end) {
 }
 
 void TextWriter::expect_size(std::uint64_t size) {
-  if (fd_ < 0 || size <= std::max(reserved_, written_)) return;
   const std::uint64_t from = std::max(reserved_, written_);
+  if (fd_ < 0 || size <= from) return;
   if (platform::reserve_space(fd_, from, size - from)) reserved_ = size;
 }
 

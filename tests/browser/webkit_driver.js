@@ -276,12 +276,12 @@ class Page {
                                                   height: height + rect.height - innerHeight });
     // On a busy machine the page can be laid out at its new size some time
     // after the window has taken it.
-    let [gotWidth, gotHeight] = await inner();
-    for (const end = Date.now() + 3000; (gotWidth !== width || gotHeight !== height) && Date.now() < end;) {
-      await new Promise((resolve) => setTimeout(resolve, 100));
+    let [gotWidth, gotHeight] = [0, 0];
+    const fits = async () => {
       [gotWidth, gotHeight] = await inner();
-    }
-    if (gotWidth !== width || gotHeight !== height) {
+      return gotWidth === width && gotHeight === height;
+    };
+    if (!(await until("the page's new size", 3000, 100, fits).catch(() => false))) {
       throw new Unsupported(`MiniBrowser shows ${gotWidth}x${gotHeight} px for ${width}x${height}`);
     }
   }
