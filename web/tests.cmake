@@ -5,7 +5,7 @@
 # to show the cases a browser cannot hold (a full disk, names that are not
 # Unicode text) as skipped.
 include(${CMAKE_SOURCE_DIR}/cmake/native_build.cmake)
-coding_native_build(e2e_tests real_terms extended_ops real_store ${CODING_WEB_PROGRAMS} trace_steps)
+coding_native_build(e2e_tests real_terms extended_ops real_store byte_search_check ${CODING_WEB_PROGRAMS} trace_steps)
 
 find_program(CODING_PYTHON NAMES python3 REQUIRED)
 set(wasm_test_environment "CODING_WASM_SITE=${CODING_SITE_DIR}")
@@ -24,12 +24,16 @@ add_test(NAME wasm_write_back_failure
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/write_back_test.sh ${CMAKE_SOURCE_DIR}/scripts/run-wasm)
 set_tests_properties(wasm_write_back_failure PROPERTIES ENVIRONMENT "${wasm_test_environment}")
 
-# A test program of tests/real_terms built as a module and run against its
-# native build (made in the native tree under the same name): the two must
-# print the same lines.
+# A test program of tests/real_terms (or of the folder given after its name)
+# built as a module and run against its native build (made in the native tree
+# under the same name): the two must print the same lines.
 set(CODING_TEST_MODULES_DIR ${CMAKE_BINARY_DIR}/test_modules)
 function(coding_native_wasm_comparison program)
-  add_executable(${program} ${CMAKE_SOURCE_DIR}/tests/real_terms/${program}.cpp)
+  set(folder real_terms)
+  if(ARGC GREATER 1)
+    set(folder ${ARGV1})
+  endif()
+  add_executable(${program} ${CMAKE_SOURCE_DIR}/tests/${folder}/${program}.cpp)
   target_link_libraries(${program} PRIVATE runtime)
   coding_wasm_module(${program} ${CODING_TEST_MODULES_DIR})
   add_test(NAME wasm_${program}
@@ -61,6 +65,11 @@ coding_native_wasm_comparison(extended_ops)
 # The store of a real on the bits against the formula it replaced, both run
 # as a module and natively (each must find no value stored differently).
 coding_native_wasm_comparison(real_store)
+
+# The browser build's own byte search (sixteen bytes a comparison) against a
+# plain loop, and its count of searches against the native run's.
+coding_native_wasm_comparison(byte_search_check runtime_checks)
+target_include_directories(byte_search_check PRIVATE ${CMAKE_SOURCE_DIR}/runtime/src)
 
 # The site's trace_steps against the site's programs on the samples and on
 # texts of equal counts: each trace ends where its program ends, and prints

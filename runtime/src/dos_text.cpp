@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "byte_search.h"
 #include "platform.h"
 #include "runtime/fatal.h"
 
@@ -89,8 +90,8 @@ long TextReader::read_more() {
   }
   const std::size_t start = filled_;
   filled_ += static_cast<std::size_t>(got);
-  if (const void* mark = std::memchr(buffer_ + start, kEndOfText, filled_ - start)) {
-    filled_ = static_cast<std::size_t>(static_cast<const unsigned char*>(mark) - buffer_);
+  if (const unsigned char* mark = find_byte(buffer_ + start, kEndOfText, filled_ - start)) {
+    filled_ = static_cast<std::size_t>(mark - buffer_);
     text_ended_ = ended_at_mark_ = true;
   }
   return got;
@@ -138,8 +139,8 @@ std::size_t TextReader::read_line_stretch(unsigned char* out, std::size_t capaci
     const unsigned char* start = buffer_ + position_;
     const std::size_t available = std::min(filled_ - position_, capacity - count);
     std::size_t run = available;
-    if (const void* line_end = std::memchr(start, kCarriageReturn, run)) {
-      run = static_cast<std::size_t>(static_cast<const unsigned char*>(line_end) - start);
+    if (const unsigned char* line_end = find_byte(start, kCarriageReturn, run)) {
+      run = static_cast<std::size_t>(line_end - start);
     }
     std::memcpy(out + count, start, run);
     count += run;
@@ -152,8 +153,8 @@ std::size_t TextReader::read_line_stretch(unsigned char* out, std::size_t capaci
 void TextReader::skip_rest_of_line() {
   while (position_ < filled_ || refill()) {
     const unsigned char* start = buffer_ + position_;
-    if (const void* line_end = std::memchr(start, kCarriageReturn, filled_ - position_)) {
-      position_ += static_cast<std::size_t>(static_cast<const unsigned char*>(line_end) - start);
+    if (const unsigned char* line_end = find_byte(start, kCarriageReturn, filled_ - position_)) {
+      position_ += static_cast<std::size_t>(line_end - start);
       return;
     }
     position_ = filled_;
@@ -169,8 +170,8 @@ std::span<const unsigned char> TextReader::read_line_view() {
   }
   const unsigned char* start = buffer_ + position_;
   const std::size_t available = std::min(filled_ - position_, kKept);
-  if (const void* line_end = std::memchr(start, kCarriageReturn, available)) {
-    const auto length = static_cast<std::size_t>(static_cast<const unsigned char*>(line_end) - start);
+  if (const unsigned char* line_end = find_byte(start, kCarriageReturn, available)) {
+    const auto length = static_cast<std::size_t>(line_end - start);
     position_ += length;
     skip_line_end();
     return {start, length};

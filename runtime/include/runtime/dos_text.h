@@ -48,7 +48,8 @@ class TextReader {
 
   // The same line as read_text_line, but seen where it lies instead of copied
   // out: the view holds at most 255 characters and stays valid until the
-  // next call on the reader. A large text is read at the speed of memchr.
+  // next call on the reader. A large text is read at the speed of the search
+  // for its line ends.
   std::span<const unsigned char> read_line_view();
 
   // Everything of the text that the buffer holds from here on, line ends
