@@ -1,10 +1,19 @@
 // Times the five programs on the page in headless Chromium: a text of about
 // 1 MB (the English sample repeated, CP866 with CR LF) is put in the folder,
-// each program is started and its answers typed, and the time from each
-// typed answer to the program's next wait (or its end) is summed: the time a
-// student waits for the report. Prints one line per program in milliseconds
-// (the median of RUNS runs), and for the programs whose code trees the page
-// draws after the run, the median time of that drawing after the end.
+// each program is started and its answers typed, and for each typed answer
+// two times are taken inside the page and summed over the dialogue:
+//   program  until the program waits for its next answer (or has ended and
+//            the page has its files): the module's work and the page's
+//            handling of what it writes, as the native program's time is its
+//            own work;
+//   shown    until the first frame after the terminal has taken in all that
+//            the program wrote: when the student can read the report.
+// The browser draws a frame when its display asks for one, at most 60 times
+// a second, so `shown` holds up to 17 ms of waiting for the display beside
+// the drawing itself.
+// Prints one line per program in milliseconds, the medians of RUNS runs:
+// program, shown, and for the programs whose code trees the page draws after
+// the run, the time of that drawing after the end.
 //   node bench/browser_timing.js TEXT RUNS
 "use strict";
 const fs = require("fs");
@@ -27,33 +36,37 @@ async function timeRun(page, program, answers) {
   await page.select("#program", program);
   await page.evaluate(() => { window.kit.lastRun = null; window.kit.treesDrawn = null; });
   await page.click("#start");
-  let waited = 0;
-  let drawing = null;
+  const total = { program: 0, shown: 0, drawing: null };
   for (const answer of answers) {
     await page.waitForFunction(() => window.kit.lastRun !== null || (window.kit.console.running && window.kit.console.waiting), { polling: 2 });
     if (await page.evaluate(() => window.kit.lastRun !== null)) break;
-    // The answer is handed over and the time taken inside the page, so that
-    // the driver's own delays do not count.
-    // The page is polled through a message channel: a chain of zero timeouts
-    // is held to 4 ms apart after the fifth, which the sum would count.
+    // The answer is handed over and the times taken inside the page, so that
+    // the driver's own delays do not count. The program runs from the typed
+    // answer to its next wait without giving the page a turn, so its time
+    // holds no frame of the page's.
     const step = await page.evaluate(async (line) => {
-      const console866 = window.kit.console;
-      const before = console866.waits;
-      const channel = new MessageChannel();
-      const yieldToPage = () => new Promise((resume) => { channel.port1.onmessage = resume; channel.port2.postMessage(0); });
+      const kit = window.kit;
+      const waited = kit.console.nextWait();
       const start = performance.now();
-      console866.type(line + "\r");
-      while (console866.waits === before && window.kit.lastRun === null) await yieldToPage();
-      const end = performance.now();
-      if (window.kit.lastRun === null || !window.kit.treesDrawn) return { time: end - start, drawing: null };
-      await window.kit.treesDrawn;
-      return { time: end - start, drawing: performance.now() - end };
+      kit.console.type(line + "\r");
+      const ended = new Promise((resolve) => {
+        const check = () => (kit.lastRun !== null ? resolve(kit.lastRunAt) : setTimeout(check, 1));
+        check();
+      });
+      const programEnd = await Promise.race([waited, ended]);
+      await new Promise((resolve) => kit.terminal.write("", resolve));
+      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+      const shownEnd = performance.now();
+      const drawing = kit.lastRun !== null && kit.treesDrawn ? kit.treesDrawn : null;
+      if (drawing) await drawing;
+      return { program: programEnd - start, shown: shownEnd - start, drawing: drawing ? performance.now() - programEnd : null };
     }, answer);
-    waited += step.time;
-    if (step.drawing !== null) drawing = step.drawing;
+    total.program += step.program;
+    total.shown += step.shown;
+    if (step.drawing !== null) total.drawing = step.drawing;
   }
   await page.waitForFunction(() => window.kit.lastRun !== null, { polling: 10, timeout: 300000 });
-  return { waited, drawing };
+  return total;
 }
 
 async function main() {
@@ -74,15 +87,14 @@ async function main() {
     await page.evaluate((b) => window.kit.folder.set("text.txt", new Uint8Array(b)), bytes);
     for (const [program, answers] of Object.entries(kDialogues)) {
       await timeRun(page, program, answers);  // compiles and warms the module
-      const times = [];
-      const drawings = [];
+      const times = { program: [], shown: [], drawing: [] };
       for (let i = 0; i < runs; ++i) {
-        const { waited, drawing } = await timeRun(page, program, answers);
-        times.push(waited);
-        if (drawing !== null) drawings.push(drawing);
+        const run = await timeRun(page, program, answers);
+        for (const key of Object.keys(times)) if (run[key] !== null) times[key].push(run[key]);
       }
       const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)].toFixed(1);
-      console.log(`${program} ${median(times)}` + (drawings.length > 0 ? ` ${median(drawings)}` : ""));
+      console.log(`${program} ${median(times.program)} ${median(times.shown)}` +
+                  (times.drawing.length > 0 ? ` ${median(times.drawing)}` : ""));
     }
   } finally {
     await browser.close();

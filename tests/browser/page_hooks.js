@@ -4,10 +4,13 @@
 // page's terminal, folder and runs, not copies.
 //   kit.ready      the samples are in the folder and Start works
 //   kit.lastRun    the record of the last run that ended (page.js's "run-ended")
+//   kit.lastRunAt  when it ended (performance.now())
 //   kit.treesDrawn the promise of that run's code trees (null when it has none)
 //   kit.console    the running program's console input: running, waiting
 //                  (a read waits for an answer) and waits (how many reads of
-//                  this run have waited); type(data) types into the terminal
+//                  this run have waited); type(data) types into the terminal;
+//                  nextWait() gives the promise of the time (performance.now())
+//                  at which the program next waits for an answer
 import { page } from "./src/page.js";
 
 const kit = {
@@ -15,15 +18,28 @@ const kit = {
   folder: page.folder,
   ready: false,
   lastRun: null,
+  lastRunAt: null,
   treesDrawn: null,
   console: {
     get running() { return page.input() !== null; },
     get waiting() { return page.input()?.waiting ?? false; },
     get waits() { return page.input()?.waits ?? 0; },
     type: (data) => page.terminal.input(data, true),
+    nextWait() {
+      const input = page.input();
+      return new Promise((resolve) => {
+        const before = input.onWait;
+        input.onWait = () => {
+          resolve(performance.now());
+          input.onWait = before;
+          if (before) before();
+        };
+      });
+    },
   },
 };
 page.events.addEventListener("run-ended", (event) => {
+  kit.lastRunAt = performance.now();
   kit.lastRun = event.detail;
   kit.treesDrawn = event.detail.trees;
 });
