@@ -9,7 +9,14 @@ namespace runtime {
 std::string shell_quoted(std::string_view word) {
   const bool needs_quotes = word.empty() || word.find_first_of(" \t&|<>^(),;=!'`") != std::string_view::npos;
   if (!needs_quotes) return std::string(word);
-  return "\"" + std::string(word) + "\"";
+  // Put together in place: GCC 12 warns falsely of an overlap in
+  // "\"" + std::string(word), its string insert seen through.
+  std::string quoted;
+  quoted.reserve(word.size() + 2);
+  quoted += '"';
+  quoted += word;
+  quoted += '"';
+  return quoted;
 }
 
 }  // namespace runtime
