@@ -10,7 +10,8 @@
 //                  (a read waits for an answer) and waits (how many reads of
 //                  this run have waited); type(data) types into the terminal;
 //                  nextWait() gives the promise of the time (performance.now())
-//                  at which the program next waits for an answer
+//                  at which the program next waits for an answer and the
+//                  page has handled the wait
 import { page } from "./src/page.js";
 
 const kit = {
@@ -29,10 +30,12 @@ const kit = {
       const input = page.input();
       return new Promise((resolve) => {
         const before = input.onWait;
+        // Taken after the page's own handling of the wait, which runs in
+        // the program's turn.
         input.onWait = () => {
-          resolve(performance.now());
           input.onWait = before;
           if (before) before();
+          resolve(performance.now());
         };
       });
     },
