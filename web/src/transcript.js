@@ -8,12 +8,12 @@
 // that a prompt is announced before the student answers it.
 //
 // What a program writes goes into the log in a task of its own after the
-// write, as the terminal parses it in one, so that the program's next turn
-// does not wait for the page to be drawn; a report, a few dozen lines written
-// in one piece, changes the page once, and the log scrolls to its end once,
-// at the next frame. Scrolling after each line read the log's height each
-// time, and every read made the browser lay out the page anew: a third of a
-// millisecond a line, most of the time shannon_fano took on the page.
+// write, or at once when the program waits (prompt()), never line by line; a
+// report, a few dozen lines written in one piece, changes the page once, and
+// the log scrolls to its end once, at the next frame. Scrolling after each
+// line read the log's height each time, and every read made the browser lay
+// out the page anew: a third of a millisecond a line, most of the time
+// shannon_fano took on the page.
 
 // The lines kept: a dialogue is a few dozen lines, a long run's output is cut
 // at its start.
@@ -94,10 +94,14 @@ export function mountTranscript(log) {
       pending += text;
       later();
     },
-    // The program waits: what it has printed of its line is the prompt.
+    // The program waits: what it has printed of its line is the prompt. The
+    // log takes it at once, so that the frame after the wait shows it with
+    // the terminal (it only adds elements: the browser lays them out at that
+    // frame).
     prompt() {
       prompted = true;
-      later();
+      clearTimeout(timer);
+      apply();
     },
   };
 }
