@@ -47,6 +47,8 @@ async function timeRun(page, program, answers) {
     const step = await page.evaluate(async (line) => {
       const kit = window.kit;
       const waited = kit.console.nextWait();
+      let lastParsed = -Infinity;  // when the terminal last parsed what was written
+      const parsing = kit.terminal.onWriteParsed(() => (lastParsed = performance.now()));
       const start = performance.now();
       kit.console.type(line + "\r");
       const ended = new Promise((resolve) => {
@@ -54,9 +56,16 @@ async function timeRun(page, program, answers) {
         check();
       });
       const programEnd = await Promise.race([waited, ended]);
-      await new Promise((resolve) => kit.terminal.write("", resolve));
-      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+      // The end of the first frame that begins once the terminal has parsed
+      // all of it (a zero timeout after the frame's callbacks runs after its
+      // drawing).
+      let frameStart;
+      do {
+        frameStart = await new Promise((resolve) => requestAnimationFrame(resolve));
+        await new Promise((resolve) => setTimeout(resolve, 0));
+      } while (lastParsed > frameStart);
       const shownEnd = performance.now();
+      parsing.dispose();
       const drawing = kit.lastRun !== null && kit.treesDrawn ? kit.treesDrawn : null;
       if (drawing) await drawing;
       return { program: programEnd - start, shown: shownEnd - start, drawing: drawing ? performance.now() - programEnd : null };
