@@ -51,11 +51,13 @@ async function timeRun(page, program, answers) {
       const parsing = kit.terminal.onWriteParsed(() => (lastParsed = performance.now()));
       const start = performance.now();
       kit.console.type(line + "\r");
+      let settled = false;
       const ended = new Promise((resolve) => {
-        const check = () => (kit.lastRun !== null ? resolve(kit.lastRunAt) : setTimeout(check, 1));
+        const check = () => (kit.lastRun !== null ? resolve(kit.lastRunAt) : settled || setTimeout(check, 1));
         check();
       });
       const programEnd = await Promise.race([waited, ended]);
+      settled = true;
       // The end of the first frame that begins once the terminal has parsed
       // all of it (a zero timeout after the frame's callbacks runs after its
       // drawing).
