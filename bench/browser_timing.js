@@ -46,18 +46,12 @@ async function timeRun(page, program, answers) {
     // holds no frame of the page's.
     const step = await page.evaluate(async (line) => {
       const kit = window.kit;
-      const waited = kit.console.nextWait();
+      const waited = kit.console.nextWait();  // or the run's end
       let lastParsed = -Infinity;  // when the terminal last parsed what was written
       const parsing = kit.terminal.onWriteParsed(() => (lastParsed = performance.now()));
       const start = performance.now();
       kit.console.type(line + "\r");
-      let settled = false;
-      const ended = new Promise((resolve) => {
-        const check = () => (kit.lastRun !== null ? resolve(kit.lastRunAt) : settled || setTimeout(check, 1));
-        check();
-      });
-      const programEnd = await Promise.race([waited, ended]);
-      settled = true;
+      const programEnd = await waited;
       // The end of the first frame that begins once the terminal has parsed
       // all of it (a zero timeout after the frame's callbacks runs after its
       // drawing).

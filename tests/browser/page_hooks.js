@@ -11,8 +11,11 @@
 //                  this run have waited); type(data) types into the terminal;
 //                  nextWait() gives the promise of the time (performance.now())
 //                  at which the program next waits for an answer and the
-//                  page has handled the wait
+//                  page has handled the wait, or at which the run ended
 import { page } from "./src/page.js";
+
+// The nextWait() promises that the run's end settles if no wait does first.
+const endWaiters = [];
 
 const kit = {
   terminal: page.terminal,
@@ -37,6 +40,7 @@ const kit = {
           if (before) before();
           resolve(performance.now());
         };
+        endWaiters.push(resolve);
       });
     },
   },
@@ -44,6 +48,7 @@ const kit = {
 page.events.addEventListener("run-ended", (event) => {
   kit.lastRunAt = performance.now();
   kit.lastRun = event.detail;
+  for (const resolve of endWaiters.splice(0)) resolve(kit.lastRunAt);
   kit.treesDrawn = event.detail.trees;
 });
 page.ready.then(() => (kit.ready = true));
